@@ -1,0 +1,63 @@
+#!/bin/sh
+# Builds and runs the project. Usage:
+#   ./build.sh run     set up, build, pack sample/ and start the program in sample/bin
+#   ./build.sh test    set up, build and run every test: plain, ASan+UBSan, TSan, fuzzers
+#   ./build.sh bench   build and run the benchmarks (figures printed as ratios)
+set -eu
+ROOT=$(cd "$(dirname "$0")" && pwd)
+JOBS=$(nproc)
+FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+
+configure_build() { # dir, extra cmake args...
+  dir=$1; shift
+  cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null
+  cmake --build "$ROOT/$dir" -j "$JOBS"
+}
+
+run_ctest() { # dir
+  ctest --test-dir "$ROOT/$1" --output-on-failure -j "$JOBS"
+}
+
+run_fuzzers() {
+  configure_build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DORV_BUILD_FUZZ=ON \
+    -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF
+  for f in "$ROOT"/build-fuzz/bin/*_fuzz; do
+    [ -x "$f" ] || continue
+    name=$(basename "$f")
+    corpus="$ROOT/build-fuzz/corpus/$name"
+    mkdir -p "$corpus"
+    echo "fuzz: $name for ${FUZZ_SECONDS}s"
+    (cd "$ROOT/build-fuzz" && "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
+      -print_final_stats=0 "$corpus" 2>&1 | tail -n 3)
+  done
+}
+
+case "${1:-}" in
+  run)
+    "$ROOT/setup.sh"
+    configure_build build -DORV_BUILD_BENCH=OFF
+    shift
+    cd "$ROOT/sample/bin" && exec "$ROOT/build/bin/orvane" "$@"
+    ;;
+  test)
+    "$ROOT/setup.sh"
+    configure_build build
+    run_ctest build
+    configure_build build-asan -DORV_SANITIZE=address,undefined -DORV_BUILD_BENCH=OFF
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 run_ctest build-asan
+    configure_build build-tsan -DORV_SANITIZE=thread -DORV_BUILD_BENCH=OFF
+    TSAN_OPTIONS=halt_on_error=1 run_ctest build-tsan
+    run_fuzzers
+    ;;
+  bench)
+    "$ROOT/setup.sh"
+    configure_build build -DCMAKE_BUILD_TYPE=Release
+    for b in "$ROOT"/build/bin/*_bench; do
+      [ -x "$b" ] && (cd "$ROOT/build" && "$b")
+    done
+    ;;
+  *)
+    echo "usage: $0 run|test|bench" >&2
+    exit 2
+    ;;
+esac

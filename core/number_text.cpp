@@ -1,0 +1,107 @@
+// Number parsing and printing pinned to the C locale (see number_text.h).
+#include "orvCore/number_text.h"
+
+#include <locale.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+namespace orv {
+namespace {
+
+locale_t CLocale() {
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+template <typename T, typename Convert>
+T ParseWith(const std::string& text, std::size_t* consumed, const char* name, Convert convert) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const T value = convert(begin, &end);
+    if (end == begin) throw std::invalid_argument(name);
+    if (errno == ERANGE) throw std::out_of_range(name);
+    if (consumed) *consumed = static_cast<std::size_t>(end - begin);
+    return value;
+}
+
+bool OnlySpaceAfter(const std::string& text, std::size_t pos) {
+    for (; pos < text.size(); ++pos)
+        if (!std::isspace(static_cast<unsigned char>(text[pos]))) return false;
+    return true;
+}
+
+template <typename T, typename Parse>
+bool TryWhole(const std::string& text, T& out, Parse parse) {
+    try {
+        std::size_t used = 0;
+        T value = parse(text, &used);
+        if (!OnlySpaceAfter(text, used)) return false;
+        out = value;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+float ParseFloat(const std::string& text, std::size_t* consumed) {
+    return ParseWith<float>(text, consumed, "stof",
+                            [](const char* s, char** e) { return strtof_l(s, e, CLocale()); });
+}
+
+double ParseDouble(const std::string& text, std::size_t* consumed) {
+    return ParseWith<double>(text, consumed, "stod",
+                             [](const char* s, char** e) { return strtod_l(s, e, CLocale()); });
+}
+
+long long ParseLongLong(const std::string& text, std::size_t* consumed, int base) {
+    return ParseWith<long long>(text, consumed, "stoll",
+                                [base](const char* s, char** e) { return std::strtoll(s, e, base); });
+}
+
+int ParseInt(const std::string& text, std::size_t* consumed, int base) {
+    const long value = ParseWith<long>(text, consumed, "stoi",
+                                       [base](const char* s, char** e) { return std::strtol(s, e, base); });
+    if (value < INT_MIN || value > INT_MAX) throw std::out_of_range("stoi");
+    return static_cast<int>(value);
+}
+
+bool TryParseFloat(const std::string& text, float& out) {
+    return TryWhole(text, out, [](const std::string& t, std::size_t* u) { return ParseFloat(t, u); });
+}
+
+bool TryParseDouble(const std::string& text, double& out) {
+    return TryWhole(text, out, [](const std::string& t, std::size_t* u) { return ParseDouble(t, u); });
+}
+
+bool TryParseInt(const std::string& text, int& out) {
+    return TryWhole(text, out, [](const std::string& t, std::size_t* u) { return ParseInt(t, u); });
+}
+
+std::string FormatFixed(double value, int decimals) {
+    // DBL_MAX in fixed notation needs 309 digits plus the decimals.
+    std::vector<char> buffer(static_cast<std::size_t>(330 + decimals));
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return {};
+    return std::string(buffer.data(), end);
+}
+
+std::string FormatGeneral(double value, int precision) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                                   precision);
+    if (ec != std::errc()) return {};
+    return std::string(buffer, end);
+}
+
+}  // namespace orv

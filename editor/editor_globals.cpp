@@ -1,0 +1,1 @@
+// The editor library's globals, defined in the order they must be built.

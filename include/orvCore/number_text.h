@@ -1,0 +1,30 @@
+// Locale-independent number parsing and printing: every number the system reads
+// from or writes to text goes through here, so the process locale never matters.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace orv {
+
+// Like std::stof/std::stod/std::stoi in the C locale: leading white space skipped,
+// the longest numeric prefix used, its length stored in *consumed when given.
+// Throws std::invalid_argument("stof"/"stod"/"stoi") when no number starts the
+// text and std::out_of_range(same names) when it does not fit the type.
+float ParseFloat(const std::string& text, std::size_t* consumed = nullptr);
+double ParseDouble(const std::string& text, std::size_t* consumed = nullptr);
+int ParseInt(const std::string& text, std::size_t* consumed = nullptr, int base = 10);
+long long ParseLongLong(const std::string& text, std::size_t* consumed = nullptr, int base = 10);
+
+// Non-throwing forms: true and the value only when the whole text is one number
+// (optional surrounding white space allowed).
+bool TryParseFloat(const std::string& text, float& out);
+bool TryParseDouble(const std::string& text, double& out);
+bool TryParseInt(const std::string& text, int& out);
+
+// printf "%.Nf" in the C locale (FormatFixed(2.5) == "2.500000"); any magnitude.
+std::string FormatFixed(double value, int decimals = 6);
+// What an output stream prints by default: printf "%g", six significant digits.
+std::string FormatGeneral(double value, int precision = 6);
+
+}  // namespace orv

@@ -1,0 +1,1 @@
+// Lua state owner (placeholder until the binding layer lands).

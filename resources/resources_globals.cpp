@@ -1,0 +1,1 @@
+// The resource library's globals, defined in the order they must be built.

@@ -1,0 +1,2 @@
+-- Runs once the editor has started.
+print("autorun")
