@@ -1,10 +1,16 @@
-// The levelled logger (see logger.h). One mutex serialises the list, the streamed
-// text and the log file, since resource workers log beside the UI thread.
+// The levelled logger (see logger.h). One mutex serialises the list, the console
+// lines and the log file, since resource workers log beside the UI thread.
 #include "orvCore/logger.h"
 
-#include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <iostream>
+#include <thread>
+#include <unordered_map>
 
 #include "orvCore/number_text.h"
 
@@ -20,33 +26,140 @@ struct LevelInfo {
 
 LevelInfo InfoOf(std::int32_t level) {
     static const LevelInfo kLevels[] = {
-        {"TRACE: ", false},       {"STRING: ", true},    {"DEBUG: ", false},   {"INFO: ", false},
-        {"WARNING: ", true},      {"ERROR: ", true},     {"CRITICAL: ", true}, {"PERFORMANCE: ", false},
-        {"NETWORK: ", false},     {"VERBOSE: ", false},  {"ASSERTION: ", true}, {"INPUT: ", false},
-        {"CLEAR: ", false},       {"DESTROY: ", false},
+        {"TRACE: ", false},   {"STRING: ", true},   {"DEBUG: ", false},    {"INFO: ", false},
+        {"WARNING: ", true},  {"ERROR: ", true},    {"CRITICAL: ", true},  {"PERFORMANCE: ", false},
+        {"NETWORK: ", false}, {"VERBOSE: ", false}, {"ASSERTION: ", true}, {"INPUT: ", false},
+        {"CLEAR: ", false},   {"DESTROY: ", false},
     };
     if (level < 0 || level > 13) return {"UNKNOWN LEVEL: ", false};
     return kLevels[level];
 }
 
+std::size_t CountLineFeeds(const char* data, std::size_t size) {
+    return static_cast<std::size_t>(std::count(data, data + size, '\n'));
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
 }  // namespace
 
 template <typename T>
-struct Logger<T>::LogFileState {};
+struct Logger<T>::ThreadStreams {
+    struct Buffer {
+        LogLevel level;
+        std::ostringstream text;
+    };
+    std::unordered_map<std::thread::id, Buffer> byThread;
+};
+
+// "_log.cn" held open between messages. The line count is trusted only while the
+// path still names the file we hold and its size is what we left, so a file that
+// was truncated, replaced, appended to by someone else or left behind by a change
+// of the working folder is recounted (or reopened) before the next line goes in.
+template <typename T>
+struct Logger<T>::LogFile {
+    int fd = -1;
+    bool countable = false;  // opened readable, so its lines can be counted
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::size_t lines = 0;
+
+    ~LogFile() { Close(); }
+
+    void Close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+
+    // True when the file is open and its line count is current.
+    bool Prepare() {
+        struct stat onDisk;
+        const bool same = fd >= 0 && ::stat(kLogFileName, &onDisk) == 0 && onDisk.st_dev == device &&
+                          onDisk.st_ino == inode;
+        if (!same) return Reopen();
+        if (onDisk.st_size != size) Recount();
+        return true;
+    }
+
+    bool Reopen() {
+        Close();
+        countable = true;
+        fd = ::open(kLogFileName, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            countable = false;
+            fd = ::open(kLogFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        }
+        if (fd < 0) return false;
+        struct stat opened;
+        if (::fstat(fd, &opened) != 0) {
+            Close();
+            return false;
+        }
+        device = opened.st_dev;
+        inode = opened.st_ino;
+        Recount();
+        return true;
+    }
+
+    void Recount() {
+        lines = 0;
+        size = 0;
+        if (!countable) return;
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::pread(fd, buffer, sizeof buffer, size);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            lines += CountLineFeeds(buffer, static_cast<std::size_t>(got));
+            size += got;
+        }
+    }
+
+    void Append(const char* data, std::size_t length) {
+        if (!WriteAll(fd, data, length)) {
+            Recount();  // a failed or short write leaves the size unknown
+            return;
+        }
+        size += static_cast<off_t>(length);
+        lines += CountLineFeeds(data, length);
+    }
+
+    void TrimPastLimit() {
+        if (!countable || lines <= kMaxLogFileLines) return;
+        if (::ftruncate(fd, 0) != 0) return;
+        size = 0;
+        lines = 0;
+    }
+};
 
 template <typename T>
-Logger<T>::Logger() : fileState(nullptr) {
-    for (std::int32_t level = TRACE; level <= DESTROY; ++level) levelEnabled[static_cast<LogLevel>(level)] = false;
+Logger<T>::Logger() : streams(std::make_unique<ThreadStreams>()), logFile(std::make_unique<LogFile>()) {
+    for (std::int32_t level = TRACE; level <= DESTROY; ++level)
+        levelEnabled[static_cast<LogLevel>(level)] = false;
 }
 
 template <typename T>
 Logger<T>::~Logger() {
-    if (!stream.str().empty()) Flush(0);
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto& [thread, buffer] : streams->byThread) {
+        const std::string text = buffer.text.str();
+        if (!text.empty()) Record(buffer.level, Compose(buffer.level, text, 0, "", nullptr, -1), 0);
+    }
 }
 
 template <typename T>
-void Logger<T>::Log(LogLevel level, const std::string& message, T value, const std::string& tag,
-                    const char* file, int line) {
+std::string Logger<T>::Compose(LogLevel level, const std::string& message, T value, const std::string& tag,
+                               const char* file, int line) {
     std::string text;
     if (level == WARNING || level == ERROR) {
         text = "File: " + std::string(file ? file : "(unknown)") + ", Line: " + std::to_string(line) +
@@ -56,54 +169,63 @@ void Logger<T>::Log(LogLevel level, const std::string& message, T value, const s
     }
     if (!tag.empty()) text += " | " + tag;
     if (level != STRING) text += " | Value: " + orv::FormatFixed(static_cast<double>(value), 6);
+    return text;
+}
 
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+template <typename T>
+void Logger<T>::Log(LogLevel level, const std::string& message, T value, const std::string& tag,
+                    const char* file, int line) {
+    const std::string text = Compose(level, message, value, tag, file, line);
+    std::lock_guard<std::mutex> lock(mutex);
+    Record(level, text, value);
+}
+
+template <typename T>
+void Logger<T>::Record(LogLevel level, const std::string& text, T value) {
     logs.push_back(LogEntry{level, text, value});
     while (logs.size() > maxEntries) logs.pop_front();
 
     const LevelInfo info = InfoOf(level);
     std::ostream& console = info.toStdErr ? std::cerr : std::cout;
-    console << info.prefix << text << std::endl;
+    const std::size_t prefixLength = std::char_traits<char>::length(info.prefix);
+    std::string line;
+    line.reserve(prefixLength + text.size() + 1);
+    line.append(info.prefix, prefixLength).append(text).push_back('\n');
+    console.write(line.data(), static_cast<std::streamsize>(line.size()));
+    console.flush();
 
-    AppendToLogFile(text);
+    if (!logFile->Prepare()) {
+        std::cout << "Failed to open log file for writing." << std::endl;
+        return;
+    }
+    logFile->Append(line.data() + prefixLength, line.size() - prefixLength);
     CheckLogFileSize();
 }
 
 template <typename T>
-void Logger<T>::AppendToLogFile(const std::string& text) {
-    std::ofstream file(kLogFileName, std::ios::app);
-    if (!file.is_open()) {
-        std::cout << "Failed to open log file for writing." << std::endl;
-        return;
-    }
-    file << text << '\n';
-}
-
-template <typename T>
 void Logger<T>::CheckLogFileSize() {
-    std::ifstream in(kLogFileName, std::ios::binary);
-    if (!in.is_open()) return;
-    std::size_t lines = 0;
-    char buffer[64 * 1024];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i) lines += buffer[i] == '\n';
-    }
-    in.close();
-    if (lines > kMaxLogFileLines) std::ofstream(kLogFileName, std::ios::trunc);
+    logFile->TrimPastLimit();
 }
 
 template <typename T>
 Logger<T>& Logger<T>::Stream(LogLevel level) {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     streamLevel = level;
-    stream.str(std::string());
-    stream.clear();
+    auto& buffer = streams->byThread[std::this_thread::get_id()];
+    buffer.level = level;
+    buffer.text.str(std::string());
+    buffer.text.clear();
     return *this;
 }
 
+// Only the owning thread writes into its buffer, so the insertion itself may run
+// outside the lock; finding (or creating) the buffer may not.
 template <typename T>
 std::ostringstream& Logger<T>::StreamBuffer() {
-    return stream;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto [it, created] = streams->byThread.try_emplace(std::this_thread::get_id());
+    if (created) it->second.level = streamLevel;
+    return it->second.text;
 }
 
 template <typename T>
@@ -111,47 +233,51 @@ Logger<T>& Logger<T>::operator<<(std::ostream& (*manipulator)(std::ostream&)) {
     if (manipulator == static_cast<std::ostream& (*)(std::ostream&)>(std::endl)) {
         Flush(0);
     } else {
-        manipulator(stream);
+        manipulator(StreamBuffer());
     }
     return *this;
 }
 
 template <typename T>
 void Logger<T>::Flush(T value) {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    const std::string text = stream.str();
-    if (!text.empty()) Log(streamLevel, text, value, "", nullptr, -1);
-    stream.str(std::string());
-    stream.clear();
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = streams->byThread.find(std::this_thread::get_id());
+    if (it == streams->byThread.end()) return;
+    const LogLevel level = it->second.level;
+    const std::string text = it->second.text.str();
+    streams->byThread.erase(it);
+    if (!text.empty()) Record(level, Compose(level, text, value, "", nullptr, -1), value);
 }
 
 template <typename T>
 void Logger<T>::enableLevel(LogLevel level) {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     levelEnabled[level] = true;
 }
 
 template <typename T>
 void Logger<T>::disableLevel(LogLevel level) {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     levelEnabled[level] = false;
 }
 
 template <typename T>
 void Logger<T>::ClearLogs() {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     logs.clear();
 }
 
 template <typename T>
 std::deque<typename Logger<T>::LogEntry> Logger<T>::GetLogs() const {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return logs;
 }
 
-#define ORV_LEVEL_FUNCTION(Name, Level) \
-    template <typename T>               \
-    void Logger<T>::Name(const std::string& message, T value) { Log(Level, message, value, "", nullptr, -1); }
+#define ORV_LEVEL_FUNCTION(Name, Level)                         \
+    template <typename T>                                       \
+    void Logger<T>::Name(const std::string& message, T value) { \
+        Log(Level, message, value, "", nullptr, -1);            \
+    }
 ORV_LEVEL_FUNCTION(Trace, TRACE)
 ORV_LEVEL_FUNCTION(Debug, DEBUG)
 ORV_LEVEL_FUNCTION(Info, INFO)

@@ -87,6 +87,23 @@ bool TryParseInt(const std::string& text, int& out) {
     return TryWhole(text, out, [](const std::string& t, std::size_t* u) { return ParseInt(t, u); });
 }
 
+int ScanCommaFloats(const std::string& text, int count, float* out) {
+    std::size_t pos = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            if (pos >= text.size() || text[pos] != ',') return i;
+            ++pos;
+        }
+        const char* begin = text.c_str() + pos;
+        char* end = nullptr;
+        const float value = strtof_l(begin, &end, CLocale());
+        if (end == begin) return i;
+        out[i] = value;
+        pos += static_cast<std::size_t>(end - begin);
+    }
+    return count;
+}
+
 std::string FormatFixed(double value, int decimals) {
     // DBL_MAX in fixed notation needs 309 digits plus the decimals.
     std::vector<char> buffer(static_cast<std::size_t>(330 + decimals));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -57,41 +58,52 @@ public:
     void Destroy(const std::string& message, T value);
 
     // Records, prints and appends one message; file may be null.
-    void Log(LogLevel level, const std::string& message, T value, const std::string& tag,
-             const char* file, int line);
+    void Log(LogLevel level, const std::string& message, T value, const std::string& tag, const char* file,
+             int line);
 
     // Streaming form: Stream(level) << a << b; then Flush(value) or << std::endl.
-    // Text streamed by one thread is kept apart from other threads' until flushed.
+    // Each thread streams into its own buffer, so sequences of two threads never mix.
+    // Stream selects the calling thread's level and empties its buffer.
     Logger& Stream(LogLevel level);
     template <typename V>
     Logger& operator<<(const V& value) {
         StreamBuffer() << value;
         return *this;
     }
+    // std::endl performs Flush(0); any other manipulator applies to the thread's buffer.
     Logger& operator<<(std::ostream& (*manipulator)(std::ostream&));
+    // Logs the calling thread's streamed text (nothing when empty), then empties it.
     void Flush(T value);
 
+    // Level flags: recorded only; every level is logged whatever its flag.
     void enableLevel(LogLevel level);
     void disableLevel(LogLevel level);
 
+    // Empties the in-memory list; the log file is left alone.
     void ClearLogs();
     // A consistent copy of the in-memory list, oldest first.
     std::deque<LogEntry> GetLogs() const;
 
 private:
-    std::ostringstream& StreamBuffer();
-    void CheckLogFileSize();
-    void AppendToLogFile(const std::string& text);
+    struct ThreadStreams;
+    struct LogFile;
 
-    LogLevel streamLevel = DEBUG;
+    std::ostringstream& StreamBuffer();
+    // The line text of a message: source part, tag and value part as its level wants.
+    static std::string Compose(LogLevel level, const std::string& message, T value, const std::string& tag,
+                               const char* file, int line);
+    // The steps of Log after composing the text; the caller holds mutex.
+    void Record(LogLevel level, const std::string& text, T value);
+    void CheckLogFileSize();
+
+    LogLevel streamLevel = DEBUG;  // the level last selected by Stream, on any thread
     std::deque<LogEntry> logs;
-    std::ostringstream stream;  // the loading thread's streamed text
+    std::unique_ptr<ThreadStreams> streams;  // per-thread streamed text
     std::uint64_t maxEntries = 500;
     std::map<LogLevel, bool> levelEnabled;
 
-    mutable std::recursive_mutex mutex;
-    struct LogFileState;
-    LogFileState* fileState;
+    mutable std::mutex mutex;  // guards everything above and the log file
+    std::unique_ptr<LogFile> logFile;
 };
 
 extern template class Logger<double>;

@@ -22,6 +22,11 @@ bool TryParseFloat(const std::string& text, float& out);
 bool TryParseDouble(const std::string& text, double& out);
 bool TryParseInt(const std::string& text, int& out);
 
+// Reads up to count floats separated by single commas, as sscanf with the pattern
+// "%f,%f,..." does: white space may precede each number, not a comma. Returns how
+// many were read into out; the rest of out is left alone.
+int ScanCommaFloats(const std::string& text, int count, float* out);
+
 // printf "%.Nf" in the C locale (FormatFixed(2.5) == "2.500000"); any magnitude.
 std::string FormatFixed(double value, int decimals = 6);
 // What an output stream prints by default: printf "%g", six significant digits.

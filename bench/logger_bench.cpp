@@ -1,0 +1,109 @@
+// Logger throughput on one thread, with the console streams sent to /dev/null and the
+// full per-message work (list, console line, append to "_log.cn", 1000-line trim),
+// printed beside the target of 150,000 messages per second.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "orvCore/logger.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kTargetPerSecond = 150000.0;
+double g_bestPerSecond = 0.0;
+
+// Sends standard output and error to /dev/null while alive.
+class QuietConsole {
+public:
+    QuietConsole() {
+        std::fflush(nullptr);
+        savedOut = ::dup(STDOUT_FILENO);
+        savedErr = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
+    ~QuietConsole() {
+        std::cout.flush();
+        std::fflush(nullptr);
+        ::dup2(savedOut, STDOUT_FILENO);
+        ::dup2(savedErr, STDERR_FILENO);
+        ::close(savedOut);
+        ::close(savedErr);
+    }
+    QuietConsole(const QuietConsole&) = delete;
+    QuietConsole& operator=(const QuietConsole&) = delete;
+
+private:
+    int savedOut = -1;
+    int savedErr = -1;
+};
+
+// Runs in a temporary working folder, so "_log.cn" lands there.
+class ScratchFolder {
+public:
+    ScratchFolder() : previous(fs::current_path()) {
+        folder = fs::temp_directory_path() / ("orv_logger_bench_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        fs::current_path(folder);
+    }
+    ~ScratchFolder() {
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+
+private:
+    fs::path previous;
+    fs::path folder;
+};
+
+void BM_LogInfo(benchmark::State& state) {
+    ScratchFolder scratch;
+    const std::string message = "[ModelService] Loaded mesh content/models/cube.obj";
+    std::int64_t messages = 0;
+    {
+        QuietConsole quiet;
+        for (auto _ : state) {
+            LOG.Info(message, 42.0);
+            ++messages;
+        }
+    }
+    state.SetItemsProcessed(messages);
+    state.counters["ratio_to_150k"] =
+        benchmark::Counter(static_cast<double>(messages) / kTargetPerSecond, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LogInfo)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(false);
+
+// Keeps the best repetition's rate for the closing line.
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.aggregate_name.empty() && run.real_accumulated_time > 0) {
+                const double perSecond = static_cast<double>(run.iterations) / run.real_accumulated_time;
+                if (perSecond > g_bestPerSecond) g_bestPerSecond = perSecond;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("logger: %.0f messages/s, target 150000 messages/s, ratio %.2f\n", g_bestPerSecond,
+                g_bestPerSecond / kTargetPerSecond);
+    return 0;
+}

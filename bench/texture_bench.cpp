@@ -1,0 +1,100 @@
+// Texture service against stb_image: a folder of 200 PNGs decoded through the service
+// versus the same files decoded in one plain loop, and the cost of starting a background load.
+#include <filesystem>
+#include <fstream>
+
+#include "orvResources/texture_service.h"
+#include "resource_bench_ratio.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kImages = 200;
+constexpr int kSide = 64;
+
+// The folder of generated images, written once per process.
+const std::vector<std::string>& Images() {
+    static const std::vector<std::string> files = [] {
+        const fs::path dir = fs::temp_directory_path() / "orv_texture_bench";
+        fs::create_directories(dir);
+        std::vector<unsigned char> pixels(kSide * kSide * 4);
+        std::vector<std::string> paths;
+        for (int i = 0; i < kImages; ++i) {
+            for (std::size_t p = 0; p < pixels.size(); ++p)
+                pixels[p] = static_cast<unsigned char>(p * 31 + i);
+            paths.push_back((dir / ("img" + std::to_string(i) + ".png")).string());
+            stbi_write_png(paths.back().c_str(), kSide, kSide, 4, pixels.data(), kSide * 4);
+        }
+        return paths;
+    }();
+    return files;
+}
+
+std::string Folder() {
+    return fs::path(Images().front()).parent_path().string();
+}
+
+void StbDirectLoop(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& path : Images()) {
+            int w = 0, h = 0, c = 0;
+            unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &c, 0);
+            benchmark::DoNotOptimize(pixels);
+            stbi_image_free(pixels);
+        }
+    }
+}
+
+void ServiceDirectoryLoad(benchmark::State& state) {
+    const std::string folder = Folder();
+    for (auto _ : state) {
+        TextureServiceImpl service;
+        service.InitFromDirectory(folder, {"img7", "img9"});
+        benchmark::DoNotOptimize(service.HasTexture("img0"));
+    }
+}
+
+// Only the call is timed; the load finishes outside the measured region.
+void ServiceAsyncCallReturns(benchmark::State& state) {
+    const std::string folder = Folder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto service = std::make_unique<TextureServiceImpl>();
+        state.ResumeTiming();
+        service->InitFromDirectoryAsync(folder, {});
+        state.PauseTiming();
+        while (!service->IsReady()) std::this_thread::yield();
+        service.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(StbDirectLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(ServiceDirectoryLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(ServiceAsyncCallReturns)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Images();
+    const int result = orv::bench::RunWithRatios(argc, argv,
+                                                 {{"ServiceDirectoryLoad", "StbDirectLoop", 1.15},
+                                                  {"ServiceAsyncCallReturns/iterations:50", nullptr, 1.0}});
+    std::error_code ignored;
+    fs::remove_all(Folder(), ignored);
+    return result;
+}

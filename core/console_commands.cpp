@@ -1,0 +1,178 @@
+// The console command table and the built-in get/set/listvars commands over the
+// global variable registry.
+#include "orvCore/console_commands.h"
+
+#include <exception>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "orvCore/logger.h"
+#include "orvCore/number_text.h"
+#include "orvCore/variable_registry.h"
+
+namespace {
+
+// Console messages name this unit and fixed lines; scripts and tests match them.
+constexpr const char* kUnit = "orvConsoleCommands";
+constexpr int kLineUnknownCommand = 41;
+constexpr int kLineGetUsage = 59;
+constexpr int kLineGetNotFound = 67;
+constexpr int kLineSetUsage = 87;
+constexpr int kLineSetNotFound = 97;
+constexpr int kLineSetFailed = 117;
+
+void Warn(const std::string& message, int line) {
+    LOG.Log(LogLevel::WARNING, message, 0, "", kUnit, line);
+}
+void Fail(const std::string& message, int line) {
+    LOG.Log(LogLevel::ERROR, message, 0, "", kUnit, line);
+}
+void Inform(const std::string& message) {
+    LOG.Info(message, 0);
+}
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(std::move(word));
+    return words;
+}
+
+template <typename T, typename Format>
+std::string JoinValues(const T* values, std::size_t count, Format format) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) text += ',';
+        text += format(values[i]);
+    }
+    return text;
+}
+
+std::string FloatText(float value) {
+    return orv::FormatGeneral(value);
+}
+std::string IntText(int value) {
+    return std::to_string(value);
+}
+std::string StringText(const std::string& value) {
+    return value;
+}
+
+// The value as `get` shows it; list and vector types in the comma form `set` reads.
+std::string ValueText(const RegisteredVar& var) {
+    switch (var.type) {
+        case VarType::Bool:
+            return *static_cast<const bool*>(var.ptr) ? "true" : "false";
+        case VarType::Int:
+            return IntText(*static_cast<const int*>(var.ptr));
+        case VarType::Float:
+            return FloatText(*static_cast<const float*>(var.ptr));
+        case VarType::String:
+            return *static_cast<const std::string*>(var.ptr);
+        case VarType::VectorInt: {
+            const auto& values = *static_cast<const std::vector<int>*>(var.ptr);
+            return JoinValues(values.data(), values.size(), IntText);
+        }
+        case VarType::VectorFloat: {
+            const auto& values = *static_cast<const std::vector<float>*>(var.ptr);
+            return JoinValues(values.data(), values.size(), FloatText);
+        }
+        case VarType::VectorString: {
+            const auto& values = *static_cast<const std::vector<std::string>*>(var.ptr);
+            return JoinValues(values.data(), values.size(), StringText);
+        }
+        case VarType::Vec3:
+            return JoinValues(static_cast<const float*>(var.ptr), 3, FloatText);
+        case VarType::Vec2:
+            return JoinValues(static_cast<const float*>(var.ptr), 2, FloatText);
+        default:
+            return "";
+    }
+}
+
+// listvars names only the scalar types.
+std::string ListedTypeText(VarType type) {
+    switch (type) {
+        case VarType::Bool:
+        case VarType::Int:
+        case VarType::Float:
+        case VarType::String:
+            return VarTypeText(type);
+        default:
+            return "";
+    }
+}
+
+const RegisteredVar* FindGlobal(const std::string& name) {
+    const VarRegistry& registry = GetVarRegistry();
+    const auto found = registry.find(name);
+    return found == registry.end() ? nullptr : &found->second;
+}
+
+void GetCommand(const std::vector<std::string>& args) {
+    if (args.empty()) return Warn("Usage: get <varName>", kLineGetUsage);
+    const std::string& name = args[0];
+    const RegisteredVar* var = FindGlobal(name);
+    if (!var) return Fail("Variable not found: " + name, kLineGetNotFound);
+    Inform(name + " = " + ValueText(*var));
+}
+
+// True when the text was stored by the registry's rules; conversion errors are false.
+bool TryStore(const RegisteredVar& var, const std::string& value) {
+    try {
+        return StoreVariableFromText(var, value);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void SetCommand(const std::vector<std::string>& args) {
+    if (args.size() < 2) return Warn("Usage: set <varName> <value>", kLineSetUsage);
+    const std::string& name = args[0];
+    const std::string& value = args[1];
+    const RegisteredVar* var = FindGlobal(name);
+    if (!var) return Fail("Variable not found: " + name, kLineSetNotFound);
+    if (!TryStore(*var, value)) return Fail("Failed to convert value for: " + name, kLineSetFailed);
+    Inform("Set " + name + " = " + value);
+}
+
+void ListVarsCommand(const std::vector<std::string>&) {
+    const VarRegistry& registry = GetVarRegistry();
+    if (registry.empty()) return Inform("No registered variables.");
+    Inform("Registered Variables:");
+    for (const auto& [name, var] : registry) Inform("  " + name + " (" + ListedTypeText(var.type) + ")");
+}
+
+}  // namespace
+
+void ConsoleCommands::RegisterCommand(const std::string& name, Handler handler) {
+    commands[name] = std::move(handler);
+}
+
+void ConsoleCommands::ExecuteCommand(const std::string& line) {
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.empty()) return;
+    // Longest prefix first, so "show grid" wins over "show" for "show grid on".
+    for (std::size_t k = words.size(); k >= 1; --k) {
+        std::string name = words[0];
+        for (std::size_t i = 1; i < k; ++i) name += ' ' + words[i];
+        const auto found = commands.find(name);
+        if (found == commands.end()) continue;
+        found->second(std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(k), words.end()));
+        return;
+    }
+    Warn("Unknown command: " + words[0], kLineUnknownCommand);
+}
+
+void ConsoleCommands::InitBuiltInCommands() {
+    RegisterCommand("get", GetCommand);
+    RegisterCommand("set", SetCommand);
+    RegisterCommand("listvars", ListVarsCommand);
+}
+
+const ConsoleCommands::CommandMap& ConsoleCommands::GetRegisteredCommands() {
+    return commands;
+}
+
+void ConsoleCommands::ExportCommandListToFile(const std::string&) {}

@@ -1,0 +1,236 @@
+// Value conversions of the node graph (see value_conversions.h).
+#include "orvEditor/value_conversions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <locale>
+#include <sstream>
+#include <unordered_map>
+
+#include "orvCore/number_text.h"
+#include "orvEditor/function_registry.h"
+
+namespace {
+
+std::string JoinFixed(const float* values, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += ',';
+        text += orv::FormatFixed(values[i]);
+    }
+    return text;
+}
+
+std::string JoinGeneral(const float* values, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += ',';
+        text += orv::FormatGeneral(values[i]);
+    }
+    return text;
+}
+
+VariantValue OfKind(int kind) {
+    VariantValue value;
+    value.type = kind;
+    return value;
+}
+
+VariantValue NumberVariant(float number) {
+    VariantValue value = OfKind(0);
+    value.number = number;
+    return value;
+}
+
+VariantValue BoolVariant(bool flag) {
+    VariantValue value = OfKind(1);
+    value.flag = flag;
+    return value;
+}
+
+// Extracts count floats from text with commas read as blanks; true only when every
+// extraction worked and the last one ended exactly at the end of the text.
+bool ExtractFloats(const std::string& text, int count, float* out) {
+    std::string spaced = text;
+    std::replace(spaced.begin(), spaced.end(), ',', ' ');
+    std::istringstream stream(spaced);
+    stream.imbue(std::locale::classic());
+    for (int i = 0; i < count; ++i) {
+        if (!(stream >> out[i])) return false;
+    }
+    return stream.eof();
+}
+
+}  // namespace
+
+std::string VarValueToString(const RegisteredVar& var) {
+    switch (var.type) {
+        case VarType::Bool: return *static_cast<const bool*>(var.ptr) ? "true" : "false";
+        case VarType::Int: return std::to_string(*static_cast<const int*>(var.ptr));
+        case VarType::Float: return orv::FormatFixed(*static_cast<const float*>(var.ptr));
+        case VarType::String: return *static_cast<const std::string*>(var.ptr);
+        case VarType::Vec3: return JoinFixed(static_cast<const float*>(var.ptr), 3);
+        case VarType::Vec2: return JoinFixed(static_cast<const float*>(var.ptr), 2);
+        case VarType::Float4: return JoinFixed(static_cast<const float*>(var.ptr), 4);
+        default: return "<unsupported>";
+    }
+}
+
+std::string Vec3ToText(const Vec3& value) {
+    const float parts[3] = {value.x, value.y, value.z};
+    return JoinGeneral(parts, 3);
+}
+
+std::string Vec2ToText(const Vec2& value) {
+    const float parts[2] = {value.x, value.y};
+    return JoinGeneral(parts, 2);
+}
+
+std::string VariantToText(const VariantValue& value) {
+    switch (value.type) {
+        case 0: return orv::FormatFixed(value.number);
+        case 1: return value.flag ? "true" : "false";
+        case 2: return value.text;
+        case 3: return Vec3ToText(value.vec3);
+        case 4: return Vec2ToText(value.vec2);
+        default: return {};
+    }
+}
+
+VariantValue ParseVariantFromText(const std::string& text, const std::string& typeName) {
+    if (typeName == "bool") return BoolVariant(text == "true" || text == "1");
+    if (typeName == "int") return NumberVariant(static_cast<float>(orv::ParseInt(text)));
+    if (typeName == "float") return NumberVariant(orv::ParseFloat(text));
+    if (typeName == "vec3") {
+        VariantValue value = OfKind(3);
+        float parts[3] = {0.0f, 0.0f, 0.0f};
+        orv::ScanCommaFloats(text, 3, parts);
+        value.vec3 = Vec3{parts[0], parts[1], parts[2]};
+        return value;
+    }
+    if (typeName == "vec2") {
+        VariantValue value = OfKind(4);
+        float parts[2] = {0.0f, 0.0f};
+        orv::ScanCommaFloats(text, 2, parts);
+        value.vec2 = Vec2{parts[0], parts[1]};
+        return value;
+    }
+    return MakeStringVariant(text);
+}
+
+VariantValue VariantFromRegisteredValue(VarType type, const void* storage) {
+    switch (type) {
+        case VarType::Bool: return BoolVariant(*static_cast<const bool*>(storage));
+        case VarType::Int: return NumberVariant(static_cast<float>(*static_cast<const int*>(storage)));
+        case VarType::Float: return NumberVariant(*static_cast<const float*>(storage));
+        case VarType::String: return MakeStringVariant(*static_cast<const std::string*>(storage));
+        case VarType::Vec3: {
+            VariantValue value = OfKind(3);
+            const float* f = static_cast<const float*>(storage);
+            value.vec3 = Vec3{f[0], f[1], f[2]};
+            return value;
+        }
+        case VarType::Vec2: {
+            VariantValue value = OfKind(4);
+            const float* f = static_cast<const float*>(storage);
+            value.vec2 = Vec2{f[0], f[1]};
+            return value;
+        }
+        default: return MakeStringVariant("");
+    }
+}
+
+VariantValue MakeStringVariant(const std::string& text) {
+    VariantValue value = OfKind(2);
+    value.text = text;
+    return value;
+}
+
+RuntimeValue VariantToRuntimeValue(const VariantValue& value) {
+    switch (value.type) {
+        case 0: return RuntimeValue::FromFloat(value.number);
+        case 1: return RuntimeValue::FromBool(value.flag);
+        case 2: return RuntimeValue::FromString(value.text);
+        case 3: return RuntimeValue::FromVec3(value.vec3);
+        case 4: return RuntimeValue::FromVec2(value.vec2);
+        default: return RuntimeValue{};
+    }
+}
+
+VariantValue RuntimeValueToVariant(const RuntimeValue& value) {
+    switch (value.code) {
+        case RuntimeValue::Bool: return BoolVariant(value.scalar.b);
+        case RuntimeValue::Int: return NumberVariant(static_cast<float>(value.scalar.i));
+        case RuntimeValue::Float: return NumberVariant(value.scalar.f);
+        case RuntimeValue::String: return MakeStringVariant(value.text);
+        case RuntimeValue::Vec3Value: {
+            VariantValue result = OfKind(3);
+            result.vec3 = value.vec3;
+            return result;
+        }
+        case RuntimeValue::Vec2Value: {
+            VariantValue result = OfKind(4);
+            result.vec2 = value.vec2;
+            return result;
+        }
+        default: return MakeStringVariant("");
+    }
+}
+
+float RuntimeValueToFloat(const RuntimeValue& value) {
+    switch (value.code) {
+        case RuntimeValue::Float: return value.scalar.f;
+        case RuntimeValue::Int: return static_cast<float>(value.scalar.i);
+        case RuntimeValue::Bool: return value.scalar.b ? 1.0f : 0.0f;
+        case RuntimeValue::String: return orv::ParseFloat(value.text);
+        default: return 0.0f;
+    }
+}
+
+const char* VariantTypeName(const VariantValue& value) {
+    static const char* const kNames[] = {"Number", "Boolean", "String", "Vec3", "Vec2"};
+    return value.type >= 0 && value.type <= 4 ? kNames[value.type] : "Unknown";
+}
+
+template <>
+bool AutoParser<bool>(const std::string& text) {
+    return text == "true" || text == "1";
+}
+
+template <>
+Vec3 AutoParser<Vec3>(const std::string& text) {
+    if (text.empty()) {
+        std::cerr << "[AutoParser<Vec3>] Empty input string\n";
+        return Vec3{0.0f, 0.0f, 0.0f};
+    }
+    if (std::count(text.begin(), text.end(), ',') < 2) return Vec3{0.0f, 0.0f, 0.0f};
+    float parts[3];
+    if (!ExtractFloats(text, 3, parts)) return Vec3{0.0f, 0.0f, 0.0f};
+    return Vec3{parts[0], parts[1], parts[2]};
+}
+
+template <>
+Vec2 AutoParser<Vec2>(const std::string& text) {
+    if (text.find(',') == std::string::npos) return Vec2{0.0f, 0.0f};
+    float parts[2];
+    if (!ExtractFloats(text, 2, parts)) return Vec2{0.0f, 0.0f};
+    return Vec2{parts[0], parts[1]};
+}
+
+std::string NormalizeTypeName(const std::string& typeName) {
+    static const std::unordered_map<std::string, std::string> kTable = {
+        {TypeNameText<int>(), "int"},         {TypeNameText<float>(), "float"},
+        {TypeNameText<bool>(), "bool"},       {TypeNameText<char>(), "char"},
+        {TypeNameText<std::string>(), "string"}, {TypeNameText<Vec3>(), "vec3"},
+        {TypeNameText<Vec2>(), "vec2"},
+    };
+    if (const auto it = kTable.find(typeName); it != kTable.end()) return it->second;
+    std::string lower = typeName;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "string" || lower == "std::string") return "string";
+    if (lower.find("vec3") != std::string::npos || lower.find("float3") != std::string::npos) return "vec3";
+    if (lower.find("vec2") != std::string::npos || lower.find("float2") != std::string::npos) return "vec2";
+    return "variant";
+}

@@ -1,0 +1,60 @@
+// The function list, its first-match index and the variable-storage accessor.
+#include "orvEditor/function_registry.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "orvCore/variable_registry.h"
+
+std::vector<FunctionDescriptor>& GetFunctionRegistry() {
+    static std::vector<FunctionDescriptor> registry;
+    return registry;
+}
+
+namespace {
+
+// Name -> position of its first descriptor. Rebuilt when the list has grown, which
+// only happens while the library loads.
+struct FirstMatchIndex {
+    std::size_t indexedCount = 0;
+    std::unordered_map<std::string, std::size_t> firstByName;
+
+    void CatchUp(const std::vector<FunctionDescriptor>& list) {
+        for (; indexedCount < list.size(); ++indexedCount)
+            firstByName.try_emplace(list[indexedCount].name, indexedCount);
+    }
+};
+
+FirstMatchIndex& Index() {
+    static FirstMatchIndex index;
+    return index;
+}
+
+}  // namespace
+
+const FunctionDescriptor* FindFunction(const std::string& name) {
+    std::vector<FunctionDescriptor>& list = GetFunctionRegistry();
+    FirstMatchIndex& index = Index();
+    index.CatchUp(list);
+    const auto it = index.firstByName.find(name);
+    return it == index.firstByName.end() ? nullptr : &list[it->second];
+}
+
+void* GetFloatVar(const std::string& name) {
+    const auto& registry = GetVarRegistry();
+    const auto it = registry.find(name);
+    if (it == registry.end() || it->second.ptr == nullptr)
+        throw std::runtime_error("Variable not found: " + name);
+    return it->second.ptr;
+}
+
+std::string DemangledTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
+}

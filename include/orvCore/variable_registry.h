@@ -1,0 +1,36 @@
+// The process-wide registry of global variables and the text rules that set them.
+// UI-thread only: no lock guards it.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "orvCore/registered_var.h"
+
+using VarRegistry = std::unordered_map<std::string, RegisteredVar>;
+
+// Defined with the core's other globals; reach it through GetVarRegistry.
+extern VarRegistry g_VarRegistry;
+
+// The global map, for direct find and iteration.
+VarRegistry& GetVarRegistry();
+
+// Inserts name, or repoints an existing entry (the last registration wins).
+void RegisterVariable(const std::string& name, void* storage, VarType type);
+
+// Parses value into the named global's storage by its type; unknown names are
+// ignored. Int and float text that does not convert throws std::invalid_argument
+// or std::out_of_range (storage unchanged); vec3/vec2 text that does not scan
+// leaves the storage unchanged and prints
+// "[SetRegisteredFromString] vec3 parse failed for '<name>' = \"<value>\"" to stderr.
+void SetRegisteredFromString(const std::string& name, const std::string& value);
+
+// Both setters' rule for one entry, with who ("[SetRegisteredFromString]" or
+// "[SetLocalFromString]") opening the vec3/vec2 failure line.
+void SetVariableFromString(const RegisteredVar& var, const std::string& name, const std::string& value,
+                           const char* who);
+
+// The rule without the message: true when text was stored, false when a
+// vec3/vec2 text did not scan or the type has no text form (nothing changed, nothing
+// printed). Int and float conversion failures throw as above.
+bool StoreVariableFromText(const RegisteredVar& var, const std::string& text);

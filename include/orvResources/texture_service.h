@@ -1,0 +1,95 @@
+// The texture service: images decoded with stb_image and cached in memory by key,
+// filled from files, memory or whole folders (also on background threads).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "orvResources/texture_data.h"
+
+namespace orv::res {
+struct DecodedImage;
+}
+
+class ITextureService {
+public:
+    virtual ~ITextureService() = default;
+    // Always the empty record; kept for the interface's layout.
+    virtual TextureRawData LoadTextureRaw(const std::string& name) = 0;
+    // Releases a buffer returned by GetRawByName; null is allowed.
+    virtual void FreeRawData(unsigned char* data) = 0;
+    // A new copy of the cached pixels (give it back to FreeRawData), or the empty record.
+    virtual TextureRawData GetRawByName(const std::string& name) = 0;
+    // Loads every supported image below folder (disk, else archives), priority stems first.
+    virtual void InitFromDirectory(const std::string& folder, const std::vector<std::string>& priority) = 0;
+    // Same load on a background thread; IsReady turns true when the last running one ends.
+    virtual void InitFromDirectoryAsync(const std::string& folder,
+                                        const std::vector<std::string>& priority) = 0;
+    // Whether the cache holds key.
+    virtual bool HasTexture(const std::string& key) const = 0;
+    // Same as HasTexture.
+    virtual bool IsTextureReady(const std::string& key) const = 0;
+    // Decodes a file on the disk (never the archives) under key; false on any failure.
+    virtual bool LoadTextureFromFile(const std::string& path, const std::string& key) = 0;
+    // Decodes an encoded image held in bytes under key; false (and logged) on failure.
+    virtual bool LoadTextureFromMemory(const std::vector<std::uint8_t>& bytes, const std::string& key) = 0;
+    // Whether every background directory load has ended.
+    virtual bool IsReady() const = 0;
+};
+
+// One cached image: rows packed, bottom row first.
+struct TextureEntry {
+    std::vector<unsigned char> pixels;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t channels = 0;
+};
+
+// Exchanges row i with row height-1-i for the top half; a null or empty image is left alone.
+void FlipTextureVertically(unsigned char* pixels, int width, int height, int channels);
+
+class TextureServiceImpl : public ITextureService {
+public:
+    TextureServiceImpl();
+    // Tells running directory loads to stop after their current file and joins them.
+    ~TextureServiceImpl() override;
+    TextureServiceImpl(const TextureServiceImpl&) = delete;
+    TextureServiceImpl& operator=(const TextureServiceImpl&) = delete;
+
+    TextureRawData LoadTextureRaw(const std::string& name) override;
+    void FreeRawData(unsigned char* data) override;
+    TextureRawData GetRawByName(const std::string& name) override;
+    void InitFromDirectory(const std::string& folder, const std::vector<std::string>& priority) override;
+    void InitFromDirectoryAsync(const std::string& folder, const std::vector<std::string>& priority) override;
+    bool HasTexture(const std::string& key) const override;
+    bool IsTextureReady(const std::string& key) const override;
+    bool LoadTextureFromFile(const std::string& path, const std::string& key) override;
+    bool LoadTextureFromMemory(const std::vector<std::uint8_t>& bytes, const std::string& key) override;
+    bool IsReady() const override;
+
+    // Reads path from the archives, else the disk, and caches it under key; logs a failure.
+    void LoadAndCacheTexture(const std::string& path, const std::string& key);
+
+private:
+    static bool IsSupportedImage(const std::string& extension);
+    static std::string ExtractNameWithoutExtension(const std::string& path);
+    std::vector<std::string> CollectImageFiles(const std::string& folder) const;
+    void RunAsyncLoad(const std::string& folder, const std::vector<std::string>& priority);
+    // Caches a flipped copy of a decoded image under key; false when nothing was decoded.
+    bool StoreDecoded(const std::string& key, orv::res::DecodedImage& image);
+
+    std::unordered_map<std::string, TextureEntry> cache;
+    mutable std::mutex cacheMutex;
+
+    // Background loads: every thread is kept and joined; ready turns true when none is left.
+    std::vector<std::thread> loaderThreads;
+    std::mutex loaderMutex;  // guards loaderThreads, pendingLoads and the writes of ready
+    int pendingLoads = 0;
+    std::atomic<bool> ready{false};
+    std::atomic<bool> stopping{false};
+};

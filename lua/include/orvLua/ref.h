@@ -1,0 +1,80 @@
+// Lua value types, registry references that release themselves, and the stack guard.
+#pragma once
+
+#include <lua.hpp>
+#include <optional>
+
+namespace orvlua {
+
+// Lua's value types (LUA_T* values).
+enum class Type {
+    None = LUA_TNONE,
+    Nil = LUA_TNIL,
+    Boolean = LUA_TBOOLEAN,
+    LightUserdata = LUA_TLIGHTUSERDATA,
+    Number = LUA_TNUMBER,
+    String = LUA_TSTRING,
+    Table = LUA_TTABLE,
+    Function = LUA_TFUNCTION,
+    Userdata = LUA_TUSERDATA,
+    Thread = LUA_TTHREAD,
+};
+
+// The type of the value at idx.
+inline Type TypeAt(lua_State* L, int idx) {
+    return Type(lua_type(L, idx));
+}
+
+// Restores the stack top it found when it goes out of scope, whatever happened since.
+class StackGuard {
+public:
+    explicit StackGuard(lua_State* L) : L_(L), top_(lua_gettop(L)) {}
+    ~StackGuard() { lua_settop(L_, top_); }
+    StackGuard(const StackGuard&) = delete;
+    StackGuard& operator=(const StackGuard&) = delete;
+    // The top recorded at construction.
+    int Top() const { return top_; }
+    // True when the stack is exactly as found.
+    bool Balanced() const { return lua_gettop(L_) == top_; }
+
+private:
+    lua_State* L_;
+    int top_;
+};
+
+// A registry reference (luaL_ref) to one Lua value; released on destruction. Copying
+// takes a second reference. Must not outlive its state.
+class Ref {
+public:
+    Ref() = default;
+    // References the value at idx (the stack is unchanged).
+    static Ref FromIndex(lua_State* L, int idx);
+    // References the value on top of the stack and pops it.
+    static Ref FromTop(lua_State* L);
+    ~Ref() { Reset(); }
+    Ref(const Ref& other);
+    Ref& operator=(const Ref& other);
+    Ref(Ref&& other) noexcept;
+    Ref& operator=(Ref&& other) noexcept;
+
+    // True when it refers to a value (nil counts as a value).
+    bool Valid() const { return L_ != nullptr; }
+    // Pushes the referenced value (nil when not valid) onto L, which must be of the same
+    // state; returns its type.
+    Type Push(lua_State* L) const;
+    Type Push() const { return Push(L_); }
+    // The referenced value's type; None when not valid.
+    Type GetType() const;
+    // The value read with the strict rules of Read<T> (stack.h).
+    template <class T>
+    std::optional<T> Get() const;
+    // Releases the reference.
+    void Reset();
+    lua_State* L() const { return L_; }
+
+private:
+    lua_State* L_ = nullptr;
+    int ref_ = LUA_NOREF;
+};
+
+}  // namespace orvlua

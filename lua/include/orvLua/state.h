@@ -1,0 +1,103 @@
+// Lua state ownership, protected chunk runs and their error texts. Every chunk is
+// loaded as text only: Lua does not verify precompiled chunks.
+#pragma once
+
+#include <filesystem>
+#include <lua.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orvLua/ref.h"
+
+namespace orvlua {
+
+// Standard libraries a state may open; combine with |.
+enum class Libs : unsigned {
+    None = 0,
+    Base = 1u << 0,
+    Package = 1u << 1,
+    Coroutine = 1u << 2,
+    Table = 1u << 3,
+    Io = 1u << 4,
+    Os = 1u << 5,
+    String = 1u << 6,
+    Math = 1u << 7,
+    Utf8 = 1u << 8,
+    Debug = 1u << 9,
+    All = (1u << 10) - 1,
+};
+constexpr Libs operator|(Libs a, Libs b) {
+    return Libs(unsigned(a) | unsigned(b));
+}
+constexpr bool Has(Libs set, Libs one) {
+    return (unsigned(set) & unsigned(one)) != 0;
+}
+
+// Prefix of the text a Lua error carries once it becomes a C++ exception.
+inline constexpr std::string_view kErrorPrefix = "lua: error: ";
+// Text reported when an error object is not a string or number.
+inline constexpr std::string_view kUnknownException = "Unknown exception";
+
+// A Lua error outside any protected call (panic); what() is kErrorPrefix + Lua's message.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const std::string& luaMessage);
+    // Lua's message without the prefix.
+    const std::string& LuaMessage() const { return luaMessage_; }
+
+private:
+    std::string luaMessage_;
+};
+
+// Owner of one lua_State. Its panic handler throws orvlua::Error, so an error raised
+// outside a protected call unwinds C++ frames instead of aborting.
+class State {
+public:
+    // A new state with the chosen libraries opened one by one.
+    explicit State(Libs libs = Libs::None);
+    ~State();
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    // Opens more standard libraries (already open ones are opened again).
+    void OpenLibs(Libs libs);
+    // The raw state, for code that talks to the C API directly.
+    lua_State* Raw() const { return L_; }
+
+private:
+    lua_State* L_;
+};
+
+// Outcome of a protected load/run/call: status and, on failure, the error text.
+struct RunStatus {
+    int status = LUA_OK;  // LUA_OK, or Lua's error status
+    std::string message;  // Lua's error message when the error object was text
+    bool messageIsText = true;
+
+    bool Ok() const { return status == LUA_OK; }
+    // The error message, or "Unknown exception" when the error object was not text.
+    std::string ErrorText() const;
+    // "lua: error: " + ErrorText(): the text of the error as a C++ exception.
+    std::string PrefixedErrorText() const;
+    // Throws orvlua::Error carrying ErrorText() when the run failed.
+    void ThrowIfFailed() const;
+};
+
+// A run with every value the chunk or function returned (references; empty on failure).
+struct RunResult : RunStatus {
+    std::vector<Ref> results;
+};
+
+// Loads bytes as a text chunk named chunkName and runs it protected; returns all results.
+RunResult RunChunk(State& state, std::string_view bytes, const std::string& chunkName);
+// As above; the chunk is named by its own text, as luaL_loadstring names it.
+RunResult RunChunk(State& state, std::string_view bytes);
+// Loads a file as a text chunk ("@path") and runs it protected; a missing file is a load error.
+RunResult RunFile(State& state, const std::filesystem::path& path);
+
+// Fills status from a failed protected call whose error object is on top, and pops it.
+void TakeError(lua_State* L, int status, RunStatus& out);
+
+}  // namespace orvlua

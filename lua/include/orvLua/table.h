@@ -1,0 +1,171 @@
+// Reading and writing Lua tables held by registry reference: typed reads with defaults,
+// array and pair traversal, nested number arrays. Every call leaves the stack as found.
+#pragma once
+
+#include <lua.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "orvLua/ref.h"
+#include "orvLua/stack.h"
+
+namespace orvlua {
+
+// A view of one stack slot, valid only inside the traversal callback that received it.
+class Slot {
+public:
+    Slot(lua_State* L, int idx) : L_(L), idx_(idx) {}
+    Type GetType() const { return TypeAt(L_, idx_); }
+    // Strict typed read (see Read<T>).
+    template <class T>
+    std::optional<T> Get() const {
+        return Read<T>(L_, idx_);
+    }
+    // String as it is, number in Lua's form; never converts the slot (keys stay intact).
+    std::optional<std::string> Text() const { return TextAt(L_, idx_); }
+    // Number, or numeric string.
+    std::optional<double> Numeric() const { return NumericAt(L_, idx_); }
+    lua_State* L() const { return L_; }
+    int Index() const { return idx_; }
+
+private:
+    lua_State* L_;
+    int idx_;
+};
+
+namespace detail {
+// Pushes t[key] for the indexable value at idx (string or integer key).
+template <class K>
+void GetField(lua_State* L, int idx, const K& key) {
+    if constexpr (std::is_integral_v<K>) {
+        lua_geti(L, idx, static_cast<lua_Integer>(key));
+    } else if constexpr (std::is_convertible_v<const K&, const char*>) {
+        lua_getfield(L, idx, key);
+    } else {
+        const std::string_view name(key);
+        idx = lua_absindex(L, idx);
+        lua_pushlstring(L, name.data(), name.size());
+        lua_gettable(L, idx);
+    }
+}
+}  // namespace detail
+
+// A Lua table (or an indexable userdata) held by reference. Reads go through __index like
+// Lua code does; a metamethod error outside a protected call throws orvlua::Error.
+// An invalid Table reads as empty.
+class Table {
+public:
+    Table() = default;
+    explicit Table(Ref ref) : ref_(std::move(ref)) {}
+    // A new empty table in L's state.
+    static Table New(lua_State* L);
+
+    bool Valid() const { return ref_.Valid(); }
+    const Ref& GetRef() const { return ref_; }
+    Type Push(lua_State* L) const { return ref_.Push(L); }
+
+    // Type of t[key]; None when the table is invalid.
+    template <class K>
+    Type TypeOf(const K& key) const {
+        return WithField(key, Type::None, [](lua_State* L) { return TypeAt(L, -1); });
+    }
+    // t[key] when its Lua type matches T (strict, see Read<T>); nullopt when absent or not.
+    template <class T, class K>
+    std::optional<T> Get(const K& key) const {
+        return WithField(key, std::optional<T>{}, [](lua_State* L) { return Read<T>(L, -1); });
+    }
+    // t[key] when present with the matching type, else fallback.
+    template <class T, class K>
+    T GetOr(const K& key, T fallback) const {
+        std::optional<T> v = Get<T>(key);
+        return v ? std::move(*v) : std::move(fallback);
+    }
+    // t[key] as text: a string as it is, a number in Lua's form (5 -> "5", 5.0 -> "5.0").
+    template <class K>
+    std::optional<std::string> GetText(const K& key) const {
+        return WithField(key, std::optional<std::string>{}, [](lua_State* L) { return TextAt(L, -1); });
+    }
+    // t[key] as a number when it is a number or a numeric string.
+    template <class K>
+    std::optional<double> GetNumeric(const K& key) const {
+        return WithField(key, std::optional<double>{}, [](lua_State* L) { return NumericAt(L, -1); });
+    }
+    // Fills out[0..count) from elements 1..count of the table t[key]; elements that are
+    // not numbers leave their entry alone. False when t[key] is not a table.
+    template <class K, class N>
+    bool ReadNumbers(const K& key, N* out, int count) const {
+        return WithField(key, false, [out, count](lua_State* L) {
+            if (lua_type(L, -1) != LUA_TTABLE) return false;
+            for (int i = 0; i < count; ++i) {
+                lua_geti(L, -1, i + 1);
+                if (lua_type(L, -1) == LUA_TNUMBER) out[i] = static_cast<N>(lua_tonumber(L, -1));
+                lua_pop(L, 1);
+            }
+            return true;
+        });
+    }
+    // t[key] = value (through __newindex like Lua code).
+    template <class K, class V>
+    void Set(const K& key, V&& value) const {
+        if (!Valid()) return;
+        lua_State* L = ref_.L();
+        StackGuard guard(L);
+        ref_.Push(L);
+        orvlua::Push(L, key);
+        orvlua::Push(L, std::forward<V>(value));
+        lua_settable(L, -3);
+    }
+
+    // The length (#t; the border for an array); 0 when invalid.
+    lua_Integer Length() const;
+    // fn(lua_Integer i, const Slot& value) for i = 1 .. Length().
+    template <class F>
+    void ForEachIndex(F&& fn) const {
+        const lua_Integer n = Length();
+        if (n == 0) return;
+        lua_State* L = ref_.L();
+        StackGuard guard(L);
+        ref_.Push(L);
+        const int t = lua_gettop(L);
+        for (lua_Integer i = 1; i <= n; ++i) {
+            lua_geti(L, t, i);
+            fn(i, Slot(L, t + 1));
+            lua_settop(L, t);
+        }
+    }
+    // fn(const Slot& key, const Slot& value) for every pair, in Lua's traversal order.
+    // Keys are never converted in place, so the traversal stays valid.
+    template <class F>
+    void ForEachPair(F&& fn) const {
+        if (!Valid()) return;
+        lua_State* L = ref_.L();
+        StackGuard guard(L);
+        ref_.Push(L);
+        if (lua_type(L, -1) != LUA_TTABLE) return;
+        const int t = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, t) != 0) {
+            fn(Slot(L, t + 1), Slot(L, t + 2));
+            lua_settop(L, t + 1);
+        }
+    }
+
+private:
+    template <class K, class R, class F>
+    R WithField(const K& key, R absent, F&& read) const {
+        if (!Valid()) return absent;
+        lua_State* L = ref_.L();
+        StackGuard guard(L);
+        const Type type = ref_.Push(L);
+        if (type != Type::Table && type != Type::Userdata) return absent;
+        detail::GetField(L, -1, key);
+        return read(L);
+    }
+
+    Ref ref_;
+};
+
+}  // namespace orvlua

@@ -1,0 +1,63 @@
+// Registry references with RAII release.
+#include <utility>
+
+#include "orvLua/ref.h"
+
+namespace orvlua {
+
+Ref Ref::FromIndex(lua_State* L, int idx) {
+    lua_pushvalue(L, idx);
+    return FromTop(L);
+}
+
+Ref Ref::FromTop(lua_State* L) {
+    Ref ref;
+    ref.L_ = L;
+    ref.ref_ = luaL_ref(L, LUA_REGISTRYINDEX);  // nil gives LUA_REFNIL, still a value
+    return ref;
+}
+
+Ref::Ref(const Ref& other) {
+    if (!other.Valid()) return;
+    other.Push(other.L_);
+    *this = FromTop(other.L_);
+}
+
+Ref& Ref::operator=(const Ref& other) {
+    if (this != &other) *this = Ref(other);
+    return *this;
+}
+
+Ref::Ref(Ref&& other) noexcept
+    : L_(std::exchange(other.L_, nullptr)), ref_(std::exchange(other.ref_, LUA_NOREF)) {}
+
+Ref& Ref::operator=(Ref&& other) noexcept {
+    if (this == &other) return *this;
+    Reset();
+    L_ = std::exchange(other.L_, nullptr);
+    ref_ = std::exchange(other.ref_, LUA_NOREF);
+    return *this;
+}
+
+Type Ref::Push(lua_State* L) const {
+    if (!Valid()) {
+        lua_pushnil(L);
+        return Type::Nil;
+    }
+    return Type(lua_rawgeti(L, LUA_REGISTRYINDEX, ref_));
+}
+
+Type Ref::GetType() const {
+    if (!Valid()) return Type::None;
+    const Type type = Type(lua_rawgeti(L_, LUA_REGISTRYINDEX, ref_));
+    lua_pop(L_, 1);
+    return type;
+}
+
+void Ref::Reset() {
+    if (L_) luaL_unref(L_, LUA_REGISTRYINDEX, ref_);
+    L_ = nullptr;
+    ref_ = LUA_NOREF;
+}
+
+}  // namespace orvlua

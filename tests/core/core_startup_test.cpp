@@ -1,0 +1,151 @@
+// Tests of core start-up in a deployed-program tree (working folder bin/, archives
+// and configs one level up): which archives get mounted and in what order, the two
+// start-up configurations, the clock, and the build information printout.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "orvCore/build_info.h"
+#include "orvCore/config.h"
+#include "orvCore/core.h"
+#include "orvCore/time_system.h"
+#include "orvCore/virtual_file_system.h"
+#include "tools/archive_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+std::string ReadVfs(const std::string& path) {
+    std::vector<std::uint8_t> out;
+    if (!g_VFS.ReadFile(path, out)) return "<missing>";
+    return std::string(out.begin(), out.end());
+}
+
+class CoreStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = fs::current_path();
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root = fs::temp_directory_path() / ("orv_core_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(root);
+        fs::create_directories(root / "bin");
+        fs::current_path(root / "bin");
+        g_VFS.UnmountAll();
+        CONFIG::PATHS.settingsConfigPath = "../configs/settings.cfg";
+    }
+    void TearDown() override {
+        g_VFS.UnmountAll();
+        CONFIG::PATHS = ConfigPaths();
+        fs::current_path(previous);
+        fs::remove_all(root);
+    }
+
+    void WriteArchive(const std::string& name, const std::vector<orv::tools::ArchiveFile>& files) const {
+        ASSERT_TRUE(orv::tools::WriteFileAtomically((root / name).string(), orv::tools::BuildArchive(files)));
+    }
+
+    void WriteText(const fs::path& relative, const std::string& text) const {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << text;
+    }
+
+    fs::path previous;
+    fs::path root;
+};
+
+TEST_F(CoreStartupTest, WithoutArchivesOrConfigsStartsClockAndMountsNothing) {
+    ConfigSystem::Get().loadConfig("settings", "");  // make sure a left-over set is replaced
+    Core core;
+    core.InitCore();
+    EXPECT_EQ(g_VFS.MountCount(), 0u);
+    EXPECT_TRUE(core.CoreConfig().getAll().empty());
+    ASSERT_TRUE(ConfigSystem::Get().has("settings"));
+    EXPECT_TRUE(ConfigSystem::Get().get("settings").getAll().empty());
+
+    // The clock was started now: the first frame is a moment after start-up.
+    EXPECT_EQ(TimeSystem::Time(), 0.0);
+    EXPECT_EQ(TimeSystem::DeltaTime(), 0.0);
+    TimeSystem::Update();
+    EXPECT_GE(TimeSystem::Time(), 0.0);
+    EXPECT_LT(TimeSystem::Time(), 5.0);
+}
+
+TEST_F(CoreStartupTest, OnlyContentArchiveIsMountedAndServesFiles) {
+    WriteArchive("content.orvdata", {{"../content/readme.txt", Bytes("hello")}});
+    Core core;
+    core.InitCore();
+    EXPECT_EQ(g_VFS.MountCount(), 1u);
+    EXPECT_EQ(ReadVfs("../content/readme.txt"), "hello");
+}
+
+TEST_F(CoreStartupTest, MountsFourArchivesInOrderAndLoadsBothConfigs) {
+    // The same path in two archives resolves to the one mounted first.
+    WriteArchive("Shaders.orvdata", {{"../shared.txt", Bytes("shaders")}});
+    WriteArchive("scripts.orvdata", {{"../scripts/autorun.lua", Bytes("print(1)")}});
+    WriteArchive("content.orvdata", {{"../shared.txt", Bytes("content")}, {"../content/a.txt", Bytes("a")}});
+    WriteArchive("configs.orvdata", {{"../shared.txt", Bytes("configs")}});
+    WriteText("configs/program_init.cfg", "title = Orvane\nfloat ui_scale = 1.5\n");
+    WriteText("configs/settings.cfg", "language = en\n");
+
+    Core core;
+    core.InitCore();
+    EXPECT_EQ(g_VFS.MountCount(), 4u);
+    EXPECT_EQ(ReadVfs("../shared.txt"), "shaders");
+    EXPECT_EQ(ReadVfs("../scripts/autorun.lua"), "print(1)");
+    EXPECT_EQ(ReadVfs("../content/a.txt"), "a");
+    EXPECT_EQ(core.CoreConfig().getConfigValue("title"), "Orvane");
+    EXPECT_EQ(core.CoreConfig().getConfigValue("ui_scale"), "1.5");
+    EXPECT_EQ(ConfigSystem::Get().get("settings").getConfigValue("language"), "en");
+    EXPECT_EQ(core.CoreConfig().getConfigValue("language"), "");  // the two files stay apart
+
+    core.InitCore();  // a second start-up mounts every archive again
+    EXPECT_EQ(g_VFS.MountCount(), 8u);
+    EXPECT_EQ(ReadVfs("../shared.txt"), "shaders");
+}
+
+TEST_F(CoreStartupTest, BrokenArchiveIsSkippedAndTheRestStillMount) {
+    std::ofstream(root / "Shaders.orvdata") << "not an archive";
+    WriteArchive("configs.orvdata", {{"../configs/x.cfg", Bytes("k = v")}});
+    Core core;
+    core.InitCore();
+    EXPECT_EQ(g_VFS.MountCount(), 1u);
+    EXPECT_EQ(ReadVfs("../configs/x.cfg"), "k = v");
+}
+
+TEST_F(CoreStartupTest, ShutdownAndUpdateTimeChangeNothing) {
+    WriteArchive("content.orvdata", {{"../content/a.txt", Bytes("a")}});
+    Core core;
+    core.InitCore();
+    TimeSystem::Update();
+    const double time = TimeSystem::Time(), delta = TimeSystem::DeltaTime();
+    core.UpdateTime();
+    core.Shutdown();
+    EXPECT_EQ(TimeSystem::Time(), time);
+    EXPECT_EQ(TimeSystem::DeltaTime(), delta);
+    EXPECT_EQ(g_VFS.MountCount(), 1u);
+}
+
+TEST(BuildInfoTest, PrintsSixLinesWithTheBuildStrings) {
+    ::testing::internal::CaptureStdout();
+    PrintBuildInfo();
+    std::fflush(stdout);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Orvane Engine Orvane Engine v1.0.5 build 250728-0019 (bd1506f)\n"
+              "Build Date: 28.07.25 [00:19:06]\n"
+              "Build Code: 250728-0019\n"
+              "Version:    1.0.5\n"
+              "Commit:     bd1506f\n"
+              "Build Type: Release\n");
+}
+
+}  // namespace

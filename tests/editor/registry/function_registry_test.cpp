@@ -1,0 +1,158 @@
+// Pins what orvEditor registers while it loads (names, parameters, type texts,
+// counts per block and order) and the first-match lookups over the list.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "orvCore/variable_registry.h"
+#include "orvEditor/function_registry.h"
+
+namespace {
+
+const std::string kString = "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >";
+
+struct Expected {
+    const char* name;
+    std::vector<std::string> params;
+    std::vector<std::string> types;
+    std::string result;
+};
+
+// The node library block in registration order: model-tool commands, then built-ins.
+const std::vector<Expected>& NodeLibraryBlock() {
+    static const std::vector<Expected> block = [] {
+        std::vector<Expected> b;
+        for (const char* tool : {"EnableCutTool", "EnablePaintTool", "EnableNormalsTool", "MessureDistanceTool",
+                                 "OrientToFaceTool", "BoundsMeasureTools", "EnablePlateTool", "DisableTools",
+                                 "EnableDeformTool", "EnableBlockTool", "EnableTextTool", "EnableCrossSection2D",
+                                 "EnablePaint", "EnablePonticTool", "EnableSimplifyTool", "PositionalTool",
+                                 "EnableRepairTool"})
+            b.push_back({tool, {}, {}, "void"});
+        b.push_back({"IsToolModeActiveByName", {"modeStr"}, {kString}, "bool"});
+        b.push_back({"IsToolModeActive", {}, {}, "bool"});
+        b.push_back({"ApplyBlock", {}, {}, "void"});
+        b.push_back({"ApplySipmlify", {}, {}, "void"});
+        b.push_back({"SetShape", {"name"}, {kString}, "void"});
+        b.push_back({"ApplyPontic", {}, {}, "void"});
+        b.push_back({"ApplySubdivide", {}, {}, "void"});
+        b.push_back({"getMousePos", {}, {}, "Vec3"});
+        const std::vector<std::string> bb{"bool", "bool"}, ii{"int", "int"}, ff{"float", "float"};
+        const std::vector<std::string> v2{"Vec2", "Vec2"}, v3{"Vec3", "Vec3"};
+        b.push_back({"LOGIC_NOT", {"A"}, {"bool"}, "bool"});
+        for (const char* n : {"LOGIC_AND", "LOGIC_OR", "LOGIC_XOR", "LOGIC_NAND", "LOGIC_NOR"})
+            b.push_back({n, {"A", "B"}, bb, "bool"});
+        b.push_back({"RANDOM_BOOL", {}, {}, "bool"});
+        for (const char* n : {"ADD", "SUB", "MUL", "DIV", "MOD"}) b.push_back({n, {"A", "B"}, ii, "int"});
+        b.push_back({"RANDOM_INT", {"min", "max"}, ii, "int"});
+        b.push_back({"CLAMP_INT", {"val", "minVal", "maxVal"}, {"int", "int", "int"}, "int"});
+        b.push_back({"LERP_INT", {"a", "b", "t"}, {"int", "int", "int"}, "int"});
+        for (const char* n : {"EQUAL_INT", "NOT_EQUAL_INT", "LESS_INT", "GREATER_INT", "LESS_EQUAL_INT",
+                              "GREATER_EQUAL_INT"})
+            b.push_back({n, {"A", "B"}, ii, "bool"});
+        for (const char* n : {"ADD_Float", "SUB_Float", "MUL_Float", "DIV_Float"})
+            b.push_back({n, {"A", "B"}, ff, "float"});
+        b.push_back({"RANDOM_FLOAT", {"min", "max"}, ff, "float"});
+        b.push_back({"CLAMP", {"val", "min", "max"}, {"float", "float", "float"}, "float"});
+        b.push_back({"LERP", {"a", "b", "t"}, {"float", "float", "float"}, "float"});
+        for (const char* n : {"EQUAL", "NOT_EQUAL", "LESS", "GREATER", "LESS_EQUAL", "GREATER_EQUAL"})
+            b.push_back({n, {"A", "B"}, ff, "bool"});
+        b.push_back({"INT_TO_FLOAT", {"val"}, {"int"}, "float"});
+        b.push_back({"FLOAT_TO_INT", {"val"}, {"float"}, "int"});
+        b.push_back({"BOOL_TO_INT", {"val"}, {"bool"}, "int"});
+        b.push_back({"INT_TO_BOOL", {"val"}, {"int"}, "bool"});
+        b.push_back({"VEC2_ADD", {"a", "b"}, v2, "Vec2"});
+        b.push_back({"VEC2_SUB", {"a", "b"}, v2, "Vec2"});
+        b.push_back({"VEC2_DOT", {"a", "b"}, v2, "float"});
+        b.push_back({"VEC2_LENGTH", {"a"}, {"Vec2"}, "float"});
+        b.push_back({"RANDOM_VEC2", {"minVal", "maxVal"}, ff, "Vec2"});
+        b.push_back({"VEC3_ADD", {"a", "b"}, v3, "Vec3"});
+        b.push_back({"VEC3_SUB", {"a", "b"}, v3, "Vec3"});
+        b.push_back({"VEC3_DOT", {"a", "b"}, v3, "float"});
+        b.push_back({"VEC3_LENGTH", {"a"}, {"Vec3"}, "float"});
+        b.push_back({"RANDOM_VEC3", {"minVal", "maxVal"}, ff, "Vec3"});
+        b.push_back({"FLOAT_TO_STRING", {"val"}, {"float"}, kString});
+        b.push_back({"INT_TO_STRING", {"val"}, {"int"}, kString});
+        b.push_back({"BOOL_TO_STRING", {"val"}, {"bool"}, kString});
+        b.push_back({"VEC2_TO_STRING", {"val"}, {"Vec2"}, kString});
+        b.push_back({"VEC3_TO_STRING", {"val"}, {"Vec3"}, kString});
+        return b;
+    }();
+    return block;
+}
+
+std::map<std::string, int> CountByName() {
+    std::map<std::string, int> counts;
+    for (const auto& d : GetFunctionRegistry()) ++counts[d.name];
+    return counts;
+}
+
+TEST(FunctionRegistryContents, NodeLibraryBlockIsRegisteredTwiceInOrder) {
+    const auto& list = GetFunctionRegistry();
+    const auto& block = NodeLibraryBlock();
+    ASSERT_EQ(block.size(), 25u + 53u);
+
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == block.front().name) starts.push_back(i);
+    ASSERT_EQ(starts.size(), 2u);
+
+    for (std::size_t start : starts) {
+        ASSERT_LE(start + block.size(), list.size());
+        for (std::size_t k = 0; k < block.size(); ++k) {
+            const FunctionDescriptor& d = list[start + k];
+            SCOPED_TRACE(block[k].name);
+            EXPECT_EQ(d.name, block[k].name);
+            EXPECT_EQ(d.paramNames, block[k].params);
+            EXPECT_EQ(d.paramTypes, block[k].types);
+            EXPECT_EQ(d.returnType, block[k].result);
+            EXPECT_EQ(d.paramCount, block[k].params.size());
+            EXPECT_TRUE(d.paramDefaults.empty());
+            EXPECT_TRUE(static_cast<bool>(d.invoker));
+        }
+    }
+}
+
+TEST(FunctionRegistryContents, ClearModifiedTrianglesComesOncePerIncludingUnit) {
+    const auto counts = CountByName();
+    // One registration per unit that includes the block (the two node-library units).
+    EXPECT_EQ(counts.at("ClearModifiedTriangles"), 2);
+    for (const auto& e : NodeLibraryBlock()) EXPECT_EQ(counts.at(e.name), 2) << e.name;
+}
+
+TEST(FunctionRegistryContents, EveryDescriptorListsOneNameAndTypePerParameter) {
+    for (const auto& d : GetFunctionRegistry()) {
+        EXPECT_EQ(d.paramNames.size(), d.paramCount) << d.name;
+        EXPECT_EQ(d.paramTypes.size(), d.paramCount) << d.name;
+    }
+}
+
+TEST(FunctionRegistryLookup, FindFunctionMatchesAScanFromTheFront) {
+    const auto& list = GetFunctionRegistry();
+    std::set<std::string> seen;
+    for (const auto& d : list) {
+        if (!seen.insert(d.name).second) continue;
+        EXPECT_EQ(FindFunction(d.name), &d) << d.name;
+    }
+    EXPECT_EQ(FindFunction("add"), nullptr);
+    EXPECT_EQ(FindFunction(""), nullptr);
+}
+
+TEST(FunctionRegistryLookup, GetFloatVarReturnsStorageOrThrowsWithTheName) {
+    float speed = 2.5f;
+    RegisterVariable("registry_test_speed", &speed, VarType::Float);
+    EXPECT_EQ(GetFloatVar("registry_test_speed"), &speed);
+
+    RegisterVariable("registry_test_null", nullptr, VarType::Float);
+    for (const char* missing : {"registry_test_missing", "registry_test_null"}) {
+        try {
+            GetFloatVar(missing);
+            ADD_FAILURE() << "no exception for " << missing;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Variable not found: ") + missing);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Runs the built orvane program in a deployed-program tree (working folder bin/,
+// archives one level up) and checks that it starts the core, prints the build
+// information and exits 0, with and without the archives.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tools/archive_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kBuildInfo =
+    "Orvane Engine Orvane Engine v1.0.5 build 250728-0019 (bd1506f)\n"
+    "Build Date: 28.07.25 [00:19:06]\n"
+    "Build Code: 250728-0019\n"
+    "Version:    1.0.5\n"
+    "Commit:     bd1506f\n"
+    "Build Type: Release\n";
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    ::close(fd);
+    return text;
+}
+
+// Starts the program from an argument vector in workingFolder; stderr goes to a file
+// so that neither pipe can fill while the other is read.
+RunResult RunHost(const fs::path& workingFolder) {
+    RunResult result;
+    int outPipe[2];
+    if (::pipe(outPipe) != 0) return result;
+    const std::string errFile = (workingFolder / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+    posix_spawn_file_actions_addclose(&actions, outPipe[1]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    char* const argv[] = {const_cast<char*>(ORV_HOST_BINARY), nullptr};
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, ORV_HOST_BINARY, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(outPipe[1]);
+    result.out = ReadAll(outPipe[0]);
+    if (spawned != 0) return result;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    std::ifstream in(errFile);
+    result.err.assign(std::istreambuf_iterator<char>(in), {});
+    return result;
+}
+
+class HostRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root = fs::temp_directory_path() / ("orv_host_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(root);
+        fs::create_directories(root / "bin");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root;
+};
+
+TEST_F(HostRunTest, StartsInDeployedTreeAndPrintsBuildInfo) {
+    for (const char* name : {"Shaders", "scripts", "content", "configs"}) {
+        const std::string text = std::string("data of ") + name;
+        const auto archive =
+            orv::tools::BuildArchive({{std::string("../") + name + "/file.txt", {text.begin(), text.end()}}});
+        ASSERT_TRUE(
+            orv::tools::WriteFileAtomically((root / (std::string(name) + ".orvdata")).string(), archive));
+    }
+    fs::create_directories(root / "configs");
+    std::ofstream(root / "configs/program_init.cfg") << "title = Orvane\n";
+    std::ofstream(root / "configs/settings.cfg") << "language = en\n";
+
+    const RunResult run = RunHost(root / "bin");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, kBuildInfo);
+    EXPECT_EQ(run.err.find("ERROR"), std::string::npos) << run.err;
+}
+
+TEST_F(HostRunTest, StartsWithoutArchivesAndStillExitsZero) {
+    const RunResult run = RunHost(root / "bin");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, kBuildInfo);
+    EXPECT_NE(run.err.find("../Shaders.orvdata"), std::string::npos) << run.err;
+}
+
+}  // namespace

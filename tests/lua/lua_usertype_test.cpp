@@ -1,0 +1,189 @@
+// Tests of usertypes: methods with colon syntax, properties, constructors with optional
+// arguments, wrong self, and object lifetime by value, shared owner and plain pointer.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "orvLua/orvlua.h"
+
+using namespace orvlua;
+
+namespace {
+
+struct Vec2 {
+    float x = 0, y = 0;
+};
+
+struct Graph {
+    static inline int alive = 0;
+    Graph() { ++alive; }
+    ~Graph() { --alive; }
+    std::vector<int> ids;
+    std::string script = "menu.lua";
+    int Create(Vec2 pos) {
+        ids.push_back(int(ids.size()) + 1);
+        last = pos;
+        return ids.back();
+    }
+    Graph* Self() { return this; }
+    Vec2 last;
+};
+
+// A value type that counts copies alive, to see __gc run destructors.
+struct Counted {
+    static inline int alive = 0;
+    explicit Counted(int v) : value(v) { ++alive; }
+    Counted(const Counted& o) : value(o.value) { ++alive; }
+    ~Counted() { --alive; }
+    int value;
+};
+
+void Register(State& s) {
+    Usertype<Vec2>(s, "ImVec2")
+        .Property("x", &Vec2::x)
+        .Property("y", &Vec2::y)
+        .Constructor("ImVec2", [](std::optional<float> x, std::optional<float> y) {
+            return Vec2{x.value_or(0.f), y.value_or(0.f)};
+        });
+    Usertype<Graph>(s, "NodeGraphExecutor")
+        .Method("CreateNode", &Graph::Create)
+        .Method("Count", [](const Graph& g) { return int(g.ids.size()); })
+        .Method("Self", &Graph::Self)
+        .Method("Fail", [](Graph&) -> int { throw std::runtime_error("executor failed"); })
+        .Property(
+            "script", [](const Graph& g) { return g.script; },
+            [](Graph& g, std::string v) { g.script = std::move(v); })
+        .Property("count", [](const Graph& g) { return g.ids.size(); })
+        .Property("last", &Graph::last);
+    Usertype<Counted>(s, "Counted").Property("value", &Counted::value).Constructor("Counted", [](int v) {
+        return Counted(v);
+    });
+}
+
+void Collect(State& s) {
+    lua_gc(s.Raw(), LUA_GCCOLLECT);
+}
+
+}  // namespace
+
+TEST(LuaUsertype, MethodsPropertiesAndConstructors) {
+    State s(Libs::Base);
+    Register(s);
+    auto graph = std::make_shared<Graph>();
+    SetGlobal(s, "ctx", graph);
+    RunResult r =
+        RunChunk(s,
+                 "local a = ctx:CreateNode(ImVec2(100, 40))\n"
+                 "local b = ctx:CreateNode(ImVec2())\n"
+                 "local p = ImVec2(1)\n"
+                 "p.y = 7; p.x = p.x + 0.5\n"
+                 "ctx.script = 'door.lua'\n"
+                 "return a, b, ctx:Count(), ctx.count, p.x, p.y, ctx.script, ctx.last.x, ctx.missing",
+                 "graph");
+    ASSERT_TRUE(r.Ok()) << r.message;
+    EXPECT_EQ(r.results[0].Get<int>(), 1);
+    EXPECT_EQ(r.results[1].Get<int>(), 2);
+    EXPECT_EQ(r.results[2].Get<int>(), 2);
+    EXPECT_EQ(r.results[3].Get<int>(), 2);
+    EXPECT_EQ(r.results[4].Get<float>(), 1.5f);
+    EXPECT_EQ(r.results[5].Get<float>(), 7.f);
+    EXPECT_EQ(r.results[6].Get<std::string>(), "door.lua");
+    EXPECT_EQ(r.results[7].Get<float>(), 0.f);  // last call passed ImVec2() = (0, 0)
+    EXPECT_EQ(r.results[8].GetType(), Type::Nil);
+    EXPECT_EQ(graph->script, "door.lua");
+    EXPECT_EQ(lua_gettop(s.Raw()), 0);
+}
+
+TEST(LuaUsertype, WrongSelfAndBadWritesNameTheType) {
+    State s(Libs::Base);
+    Register(s);
+    SetGlobal(s, "ctx", std::make_shared<Graph>());
+    struct Case {
+        const char* chunk;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"ctx.CreateNode(5, ImVec2())",
+         "bad argument #1 to 'CreateNode' (NodeGraphExecutor expected, got number)"},
+        {"ctx.Count(ImVec2())", "bad argument #1 to 'Count' (NodeGraphExecutor expected, got ImVec2)"},
+        {"ctx:CreateNode(ctx)", "bad argument #2 to 'CreateNode' (ImVec2 expected, got NodeGraphExecutor)"},
+        {"ctx:CreateNode({})", "bad argument #2 to 'CreateNode' (ImVec2 expected, got table)"},
+        {"ctx.count = 3", "no writable field 'count' in NodeGraphExecutor"},
+        {"ctx.CreateNode = 3", "no writable field 'CreateNode' in NodeGraphExecutor"},
+        {"local p = ImVec2() p.x = 'a'", "bad argument #3 to 'x' (number expected, got string)"},
+        {"ctx:Fail()", "executor failed"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RunChunk(s, c.chunk, "=c").ErrorText(), c.message) << c.chunk;
+    EXPECT_TRUE(RunChunk(s, "return ctx:Count()", "after").Ok());
+}
+
+TEST(LuaUsertype, SharedOwnerOutlivesScriptAndCppReference) {
+    Graph::alive = 0;
+    State s(Libs::Base);
+    Register(s);
+    {
+        auto graph = std::make_shared<Graph>();
+        SetGlobal(s, "ctx", graph);
+        ASSERT_TRUE(RunChunk(s, "kept = ctx; ctx:CreateNode(ImVec2(1, 2))", "x").Ok());
+    }
+    Collect(s);
+    EXPECT_EQ(Graph::alive, 1);  // Lua still holds it through two globals
+    // The pointer read back shares ownership with Lua.
+    std::shared_ptr<Graph> back = GetGlobal<std::shared_ptr<Graph>>(s, "kept").value();
+    EXPECT_EQ(back->ids.size(), 1u);
+    ClearGlobal(s, "ctx");
+    ClearGlobal(s, "kept");
+    Collect(s);
+    EXPECT_EQ(Graph::alive, 1);
+    back.reset();
+    EXPECT_EQ(Graph::alive, 0);
+}
+
+TEST(LuaUsertype, ValuesAreCollectedAndCopiedOut) {
+    Counted::alive = 0;
+    {
+        State s(Libs::Base);
+        Register(s);
+        RunResult r = RunChunk(s, "for i = 1, 100 do local c = Counted(i) end return Counted(7)", "x");
+        ASSERT_TRUE(r.Ok()) << r.message;
+        Collect(s);
+        EXPECT_EQ(Counted::alive, 1);  // only the returned one, held by a reference
+        std::optional<Counted> copy = r.results[0].Get<Counted>();
+        r.results.clear();
+        Collect(s);
+        EXPECT_EQ(Counted::alive, 1);  // the copy
+        EXPECT_EQ(copy->value, 7);
+        SetGlobal(s, "held", Counted(3));
+        EXPECT_EQ(Counted::alive, 2);
+    }
+    EXPECT_EQ(Counted::alive, 0);  // closing the state collects the rest
+}
+
+TEST(LuaUsertype, PointersDoNotOwn) {
+    Graph::alive = 0;
+    State s(Libs::Base);
+    Register(s);
+    Graph graph;
+    SetGlobal(s, "ctx", &graph);
+    RunResult r = RunChunk(s, "local same = ctx:Self() same:CreateNode(ImVec2(3, 4)) return same.count", "x");
+    ASSERT_TRUE(r.Ok()) << r.message;
+    EXPECT_EQ(r.results[0].Get<int>(), 1);
+    EXPECT_EQ(GetGlobal<Graph*>(s, "ctx"), &graph);
+    EXPECT_EQ(GetGlobal<std::shared_ptr<Graph>>(s, "ctx"), std::nullopt);  // not shared
+    r.results.clear();
+    ClearGlobal(s, "ctx");
+    Collect(s);
+    EXPECT_EQ(Graph::alive, 1);  // still the stack object
+    EXPECT_EQ(graph.last.x, 3.f);
+    SetGlobal(s, "none", static_cast<Graph*>(nullptr));
+    EXPECT_EQ(GlobalType(s, "none"), Type::Nil);
+}
+
+TEST(LuaUsertype, UnregisteredTypesAndDuplicateNamesAreReported) {
+    State s(Libs::Base);
+    Usertype<Vec2>(s, "ImVec2");
+    EXPECT_THROW(Usertype<Graph>(s, "ImVec2"), std::runtime_error);
+    Bind(s, "make", [] { return Counted(1); });  // Counted is not registered in this state
+    EXPECT_EQ(RunChunk(s, "make()", "x").ErrorText().rfind("usertype not registered in this state", 0), 0u);
+    EXPECT_EQ(lua_gettop(s.Raw()), 0);
+}

@@ -1,0 +1,89 @@
+// Tests of the archive writer: the exact bytes of the format, folder packing and the
+// whole-or-nothing file write.
+#include "tools/archive_writer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "orvCore/virtual_file_system.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+class ArchiveWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("orv_writer_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void WriteText(const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    fs::path dir;
+};
+
+}  // namespace
+
+// The layout the reader depends on, byte for byte: little-endian, 21-byte header, data,
+// then the table with absolute offsets.
+TEST(ArchiveWriter, LaysOutHeaderDataAndTable) {
+    const Bytes archive = orv::tools::BuildArchive({{"a/b", {'x', 'y'}}, {"c", {}}});
+    const Bytes expected = {
+        'O', 'R', 'V', 'D', 'B',           // signature
+        1,   0,   0,   0,                  // unchecked word
+        2,   0,   0,   0,                  // entry count
+        23,  0,   0,   0,   0,   0, 0, 0,  // table offset
+        'x', 'y',                          // data of "a/b"
+        3,   0,   'a', '/', 'b',           // record 1: path
+        21,  0,   0,   0,   0,   0, 0, 0,  //   offset
+        2,   0,   0,   0,   0,   0, 0, 0,  //   size
+        1,   0,   'c',                     // record 2: path
+        23,  0,   0,   0,   0,   0, 0, 0,  //   offset
+        0,   0,   0,   0,   0,   0, 0, 0,  //   size
+    };
+    EXPECT_EQ(archive, expected);
+}
+
+TEST_F(ArchiveWriterTest, PacksAFolderTreeThatMountsBack) {
+    WriteText(dir / "src" / "z.lua", "z");
+    WriteText(dir / "src" / "sub" / "deeper" / "a.cfg", "key = 1\n");
+    fs::create_directories(dir / "src" / "empty_folder");
+
+    const auto files = orv::tools::CollectFolder((dir / "src").string(), "../scripts/");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].path, "../scripts/sub/deeper/a.cfg");
+    EXPECT_EQ(files[1].path, "../scripts/z.lua");
+
+    const std::string archive = (dir / "scripts.orvdata").string();
+    ASSERT_TRUE(orv::tools::WriteFileAtomically(archive, orv::tools::BuildArchive(files)));
+    VirtualFileSystem vfs;
+    ASSERT_TRUE(vfs.Mount(archive));
+    Bytes out;
+    ASSERT_TRUE(vfs.ReadFile("../scripts/sub/deeper/a.cfg", out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "key = 1\n");
+}
+
+TEST_F(ArchiveWriterTest, WritesWholeOrNotAtAll) {
+    const std::string target = (dir / "out.bin").string();
+    ASSERT_TRUE(orv::tools::WriteFileAtomically(target, {'o', 'l', 'd'}));
+    ASSERT_TRUE(orv::tools::WriteFileAtomically(target, {'n', 'e', 'w', '!'}));
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new!");
+
+    const fs::path missing = dir / "no_folder" / "out.bin";
+    EXPECT_FALSE(orv::tools::WriteFileAtomically(missing.string(), {'x'}));
+    EXPECT_FALSE(fs::exists(missing.parent_path()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);  // no temporary left behind
+}
