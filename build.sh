@@ -21,15 +21,24 @@ run_ctest() { # dir
 run_fuzzers() {
   configure_build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DORV_BUILD_FUZZ=ON \
     -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF
+  failed=0
   for f in "$ROOT"/build-fuzz/bin/*_fuzz; do
     [ -x "$f" ] || continue
     name=$(basename "$f")
     corpus="$ROOT/build-fuzz/corpus/$name"
+    log="$ROOT/build-fuzz/$name.log"
     mkdir -p "$corpus"
     echo "fuzz: $name for ${FUZZ_SECONDS}s"
-    (cd "$ROOT/build-fuzz" && "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
-      -print_final_stats=0 "$corpus" 2>&1 | tail -n 3)
+    if (cd "$ROOT/build-fuzz" && "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
+          -print_final_stats=1 "$corpus" >"$log" 2>&1); then
+      tail -n 4 "$log"
+    else
+      tail -n 60 "$log"
+      echo "fuzz: $name FAILED (log: $log)"
+      failed=1
+    fi
   done
+  return $failed
 }
 
 case "${1:-}" in

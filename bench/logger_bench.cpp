@@ -77,8 +77,6 @@ void BM_LogInfo(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(messages);
-    state.counters["ratio_to_150k"] =
-        benchmark::Counter(static_cast<double>(messages) / kTargetPerSecond, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LogInfo)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(false);
 

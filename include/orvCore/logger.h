@@ -37,11 +37,15 @@ public:
         T value;
     };
 
+    // All fourteen level flags false, stream level DEBUG, empty list.
     Logger();
+    // Logs the streamed text still pending on any thread, once.
     ~Logger();
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
 
+    // One function per level, each a Log with an empty tag; String carries no value part,
+    // Warning and Error carry the caller's source file and line before the message.
     void Trace(const std::string& message, T value);
     void String(const std::string& message);
     void Debug(const std::string& message, T value);

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <iomanip>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +34,16 @@ std::string PrintfFixed(double value) {
     std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%f", value)), '\0');
     std::snprintf(text.data(), text.size() + 1, "%f", value);
     return text;
+}
+
+// "<streamed|direct> t<thread> r<round> end | Value: <thread>.000000", nothing torn or mixed.
+bool IsWhole(const std::string& message) {
+    char kind[16] = {};
+    int t = -1, r = -1;
+    if (std::sscanf(message.c_str(), "%15s t%d r%d", kind, &t, &r) != 3) return false;
+    if (std::string(kind) != "streamed" && std::string(kind) != "direct") return false;
+    return message == std::string(kind) + " t" + std::to_string(t) + " r" + std::to_string(r) +
+                          " end | Value: " + std::to_string(t) + ".000000";
 }
 
 void WriteLines(const fs::path& path, int count, const std::string& text = "old") {
@@ -266,12 +275,11 @@ TEST_F(LoggerTest, ThreadsLoggingAtOnceNeverMix) {
     TestLogger logger;
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
-    const std::regex whole(R"((streamed|direct) t\d r\d+ end \| Value: \d+\.000000)");
 
     std::thread reader([&] {
         while (!done) {
             for (const auto& entry : logger.GetLogs())
-                if (!std::regex_match(entry.message, whole)) ++torn;
+                if (!IsWhole(entry.message)) ++torn;
         }
     });
     std::vector<std::thread> workers;
@@ -295,7 +303,7 @@ TEST_F(LoggerTest, ThreadsLoggingAtOnceNeverMix) {
     const auto logs = logger.GetLogs();
     ASSERT_EQ(logs.size(), 2u * kThreads * kRounds);
     for (const auto& entry : logs) {
-        ASSERT_TRUE(std::regex_match(entry.message, whole)) << entry.message;
+        ASSERT_TRUE(IsWhole(entry.message)) << entry.message;
         const int t = entry.message[entry.message.find(" t") + 2] - '0';
         const bool streamed = entry.message.rfind("streamed", 0) == 0;
         const auto expected = !streamed ? TestLogger::VERBOSE
@@ -305,7 +313,7 @@ TEST_F(LoggerTest, ThreadsLoggingAtOnceNeverMix) {
     }
     const auto lines = ReadLines("_log.cn");
     ASSERT_EQ(lines.size(), 2u * kThreads * kRounds);
-    for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, whole)) << line;
+    for (const auto& line : lines) EXPECT_TRUE(IsWhole(line)) << line;
 }
 
 }  // namespace

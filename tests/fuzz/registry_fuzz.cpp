@@ -2,17 +2,15 @@
 // Input: a function index byte, then the argument texts separated by NUL bytes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "orvEditor/function_registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        // The invokers' failure lines would flood the fuzzer's output.
-        return std::freopen("/dev/null", "w", stdout) != nullptr && std::freopen("/dev/null", "w", stderr) != nullptr;
-    }();
+    // The invokers' failure lines would flood the fuzzer's own report.
+    static const bool quiet = (std::cout.rdbuf(nullptr), std::cerr.rdbuf(nullptr), true);
     (void)quiet;
     if (size < 1) return 0;
     const auto& list = GetFunctionRegistry();
