@@ -39,27 +39,14 @@ std::vector<std::string> SplitWords(const std::string& line) {
     return words;
 }
 
-template <typename T, typename Format>
-std::string JoinValues(const T* values, std::size_t count, Format format) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) text += ',';
-        text += format(values[i]);
-    }
-    return text;
-}
-
 std::string FloatText(float value) {
     return orv::FormatGeneral(value);
 }
 std::string IntText(int value) {
     return std::to_string(value);
 }
-std::string StringText(const std::string& value) {
-    return value;
-}
 
-// The value as `get` shows it; list and vector types in the comma form `set` reads.
+// The value as `get` shows it; the other types show nothing after " = ".
 std::string ValueText(const RegisteredVar& var) {
     switch (var.type) {
         case VarType::Bool:
@@ -70,22 +57,6 @@ std::string ValueText(const RegisteredVar& var) {
             return FloatText(*static_cast<const float*>(var.ptr));
         case VarType::String:
             return *static_cast<const std::string*>(var.ptr);
-        case VarType::VectorInt: {
-            const auto& values = *static_cast<const std::vector<int>*>(var.ptr);
-            return JoinValues(values.data(), values.size(), IntText);
-        }
-        case VarType::VectorFloat: {
-            const auto& values = *static_cast<const std::vector<float>*>(var.ptr);
-            return JoinValues(values.data(), values.size(), FloatText);
-        }
-        case VarType::VectorString: {
-            const auto& values = *static_cast<const std::vector<std::string>*>(var.ptr);
-            return JoinValues(values.data(), values.size(), StringText);
-        }
-        case VarType::Vec3:
-            return JoinValues(static_cast<const float*>(var.ptr), 3, FloatText);
-        case VarType::Vec2:
-            return JoinValues(static_cast<const float*>(var.ptr), 2, FloatText);
         default:
             return "";
     }

@@ -31,24 +31,6 @@ std::string JoinGeneral(const float* values, int count) {
     return text;
 }
 
-VariantValue OfKind(int kind) {
-    VariantValue value;
-    value.type = kind;
-    return value;
-}
-
-VariantValue NumberVariant(float number) {
-    VariantValue value = OfKind(0);
-    value.number = number;
-    return value;
-}
-
-VariantValue BoolVariant(bool flag) {
-    VariantValue value = OfKind(1);
-    value.flag = flag;
-    return value;
-}
-
 // Extracts count floats from text with commas read as blanks; true only when every
 // extraction worked and the last one ended exactly at the end of the text.
 bool ExtractFloats(const std::string& text, int count, float* out) {
@@ -99,53 +81,41 @@ std::string VariantToText(const VariantValue& value) {
 }
 
 VariantValue ParseVariantFromText(const std::string& text, const std::string& typeName) {
-    if (typeName == "bool") return BoolVariant(text == "true" || text == "1");
-    if (typeName == "int") return NumberVariant(static_cast<float>(orv::ParseInt(text)));
-    if (typeName == "float") return NumberVariant(orv::ParseFloat(text));
+    if (typeName == "bool") return VariantValue::FromBool(text == "true" || text == "1");
+    if (typeName == "int") return VariantValue::FromNumber(static_cast<float>(orv::ParseInt(text)));
+    if (typeName == "float") return VariantValue::FromNumber(orv::ParseFloat(text));
     if (typeName == "vec3") {
-        VariantValue value = OfKind(3);
         float parts[3] = {0.0f, 0.0f, 0.0f};
         orv::ScanCommaFloats(text, 3, parts);
-        value.vec3 = Vec3{parts[0], parts[1], parts[2]};
-        return value;
+        return VariantValue::FromVec3(Vec3{parts[0], parts[1], parts[2]});
     }
     if (typeName == "vec2") {
-        VariantValue value = OfKind(4);
         float parts[2] = {0.0f, 0.0f};
         orv::ScanCommaFloats(text, 2, parts);
-        value.vec2 = Vec2{parts[0], parts[1]};
-        return value;
+        return VariantValue::FromVec2(Vec2{parts[0], parts[1]});
     }
     return MakeStringVariant(text);
 }
 
 VariantValue VariantFromRegisteredValue(VarType type, const void* storage) {
     switch (type) {
-        case VarType::Bool: return BoolVariant(*static_cast<const bool*>(storage));
-        case VarType::Int: return NumberVariant(static_cast<float>(*static_cast<const int*>(storage)));
-        case VarType::Float: return NumberVariant(*static_cast<const float*>(storage));
+        case VarType::Bool: return VariantValue::FromBool(*static_cast<const bool*>(storage));
+        case VarType::Int: return VariantValue::FromNumber(static_cast<float>(*static_cast<const int*>(storage)));
+        case VarType::Float: return VariantValue::FromNumber(*static_cast<const float*>(storage));
         case VarType::String: return MakeStringVariant(*static_cast<const std::string*>(storage));
         case VarType::Vec3: {
-            VariantValue value = OfKind(3);
             const float* f = static_cast<const float*>(storage);
-            value.vec3 = Vec3{f[0], f[1], f[2]};
-            return value;
+            return VariantValue::FromVec3(Vec3{f[0], f[1], f[2]});
         }
         case VarType::Vec2: {
-            VariantValue value = OfKind(4);
             const float* f = static_cast<const float*>(storage);
-            value.vec2 = Vec2{f[0], f[1]};
-            return value;
+            return VariantValue::FromVec2(Vec2{f[0], f[1]});
         }
         default: return MakeStringVariant("");
     }
 }
 
-VariantValue MakeStringVariant(const std::string& text) {
-    VariantValue value = OfKind(2);
-    value.text = text;
-    return value;
-}
+VariantValue MakeStringVariant(const std::string& text) { return VariantValue::FromString(text); }
 
 RuntimeValue VariantToRuntimeValue(const VariantValue& value) {
     switch (value.type) {
@@ -160,20 +130,12 @@ RuntimeValue VariantToRuntimeValue(const VariantValue& value) {
 
 VariantValue RuntimeValueToVariant(const RuntimeValue& value) {
     switch (value.code) {
-        case RuntimeValue::Bool: return BoolVariant(value.scalar.b);
-        case RuntimeValue::Int: return NumberVariant(static_cast<float>(value.scalar.i));
-        case RuntimeValue::Float: return NumberVariant(value.scalar.f);
+        case RuntimeValue::Bool: return VariantValue::FromBool(value.scalar.b);
+        case RuntimeValue::Int: return VariantValue::FromNumber(static_cast<float>(value.scalar.i));
+        case RuntimeValue::Float: return VariantValue::FromNumber(value.scalar.f);
         case RuntimeValue::String: return MakeStringVariant(value.text);
-        case RuntimeValue::Vec3Value: {
-            VariantValue result = OfKind(3);
-            result.vec3 = value.vec3;
-            return result;
-        }
-        case RuntimeValue::Vec2Value: {
-            VariantValue result = OfKind(4);
-            result.vec2 = value.vec2;
-            return result;
-        }
+        case RuntimeValue::Vec3Value: return VariantValue::FromVec3(value.vec3);
+        case RuntimeValue::Vec2Value: return VariantValue::FromVec2(value.vec2);
         default: return MakeStringVariant("");
     }
 }

@@ -6,47 +6,12 @@
 
 namespace orv::registry {
 
-namespace {
-
-VariantValue OfKind(int kind) {
-    VariantValue value;
-    value.type = kind;
-    return value;
-}
-
-}  // namespace
-
-VariantValue ResultToVariant(int value) { return ResultToVariant(static_cast<float>(value)); }
-
-VariantValue ResultToVariant(float value) {
-    VariantValue result = OfKind(0);
-    result.number = value;
-    return result;
-}
-
-VariantValue ResultToVariant(bool value) {
-    VariantValue result = OfKind(1);
-    result.flag = value;
-    return result;
-}
-
-VariantValue ResultToVariant(const std::string& value) {
-    VariantValue result = OfKind(2);
-    result.text = value;
-    return result;
-}
-
-VariantValue ResultToVariant(const Vec3& value) {
-    VariantValue result = OfKind(3);
-    result.vec3 = value;
-    return result;
-}
-
-VariantValue ResultToVariant(const Vec2& value) {
-    VariantValue result = OfKind(4);
-    result.vec2 = value;
-    return result;
-}
+VariantValue ResultToVariant(int value) { return VariantValue::FromNumber(static_cast<float>(value)); }
+VariantValue ResultToVariant(float value) { return VariantValue::FromNumber(value); }
+VariantValue ResultToVariant(bool value) { return VariantValue::FromBool(value); }
+VariantValue ResultToVariant(const std::string& value) { return VariantValue::FromString(value); }
+VariantValue ResultToVariant(const Vec3& value) { return VariantValue::FromVec3(value); }
+VariantValue ResultToVariant(const Vec2& value) { return VariantValue::FromVec2(value); }
 
 VariantValue ErrorVariant() { return ResultToVariant(std::string("error")); }
 

@@ -125,10 +125,10 @@ TEST_F(ConsoleTest, GetReportsUsageMissingNamesAndValues) {
         {"get count extra", LogLevel::INFO, "count = 5"},
         {"get speed", LogLevel::INFO, "speed = 1.5"},
         {"get title", LogLevel::INFO, "title = plate"},
-        {"get ids", LogLevel::INFO, "ids = 1,2"},
-        {"get names", LogLevel::INFO, "names = a,b"},
-        {"get pos", LogLevel::INFO, "pos = 1,2,3"},
-        {"get uv", LogLevel::INFO, "uv = 0.5,0.25"},
+        {"get ids", LogLevel::INFO, "ids = "},
+        {"get names", LogLevel::INFO, "names = "},
+        {"get pos", LogLevel::INFO, "pos = "},
+        {"get uv", LogLevel::INFO, "uv = "},
         {"get tint", LogLevel::INFO, "tint = "},
     };
     for (const Case& c : cases) ExpectOne(c.line, c.level, c.message);

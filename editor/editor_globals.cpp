@@ -1,1 +1,0 @@
-// The editor library's globals, defined in the order they must be built.
