@@ -5,6 +5,7 @@
 #include "orvCore/console_commands.h"
 #include "orvCore/logger.h"
 #include "orvCore/shared_records.h"
+#include "orvCore/time_system.h"
 #include "orvCore/undo_redo.h"
 #include "orvCore/utils.h"
 #include "orvCore/variable_registry.h"
@@ -32,3 +33,8 @@ VarRegistry g_VarRegistry;
 CommandUndoRedoManager g_undoManager;
 // 9. g_VFS
 VirtualFileSystem g_VFS;
+// The frame clock's times: zero until the first Init, set before any constructor runs,
+// so they take no place in the order above.
+constinit std::int64_t TimeSystem::startNs = 0;
+constinit std::int64_t TimeSystem::currentNs = 0;
+constinit std::int64_t TimeSystem::previousNs = 0;

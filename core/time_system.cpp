@@ -17,10 +17,6 @@ double Seconds(std::int64_t ns) {
 
 }  // namespace
 
-std::int64_t TimeSystem::startNs = 0;
-std::int64_t TimeSystem::currentNs = 0;
-std::int64_t TimeSystem::previousNs = 0;
-
 void TimeSystem::Init() {
     startNs = currentNs = previousNs = NowNs();
 }

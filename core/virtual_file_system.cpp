@@ -252,7 +252,9 @@ struct VirtualFileSystem::MountedArchive {
     // fails as a short read instead of exhausting memory.
     ReadOutcome Read(const EntrySpan& span, std::vector<std::uint8_t>& out) const {
         if (span.offset > kMaxFileOffset) return ReadOutcome::SeekFailed;
-        if (span.size > length || span.offset > length - span.size) return ReadOutcome::ReadFailed;
+        // Zero bytes are never cut short, wherever they are said to lie.
+        if (span.size != 0 && (span.size > length || span.offset > length - span.size))
+            return ReadOutcome::ReadFailed;
         out.resize(span.size);
         if (ReadAt(fd, out.data(), out.size(), span.offset) != out.size()) return ReadOutcome::ReadFailed;
         return ReadOutcome::Success;

@@ -12,8 +12,11 @@ Ref Ref::FromIndex(lua_State* L, int idx) {
 
 Ref Ref::FromTop(lua_State* L) {
     Ref ref;
-    ref.L_ = L;
     ref.ref_ = luaL_ref(L, LUA_REGISTRYINDEX);  // nil gives LUA_REFNIL, still a value
+    // Keep the main thread: L may be a coroutine that is collected while the reference lives.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
+    ref.L_ = lua_tothread(L, -1);
+    lua_pop(L, 1);
     return ref;
 }
 

@@ -34,12 +34,7 @@ MaterialServiceImpl::MaterialServiceImpl(ITextureService* textures) : textureSer
 }
 
 MaterialServiceImpl::~MaterialServiceImpl() {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        stop.store(true);
-    }
-    condition.notify_all();
-    if (worker.joinable()) worker.join();
+    queue.StopAndJoin();
 }
 
 void MaterialServiceImpl::InitFromFiles(const std::string& firstList, const std::string& secondList) {
@@ -65,11 +60,7 @@ void MaterialServiceImpl::LoadAll() {
             later.push_back(path);
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        queue.insert(queue.end(), later.begin(), later.end());
-    }
-    condition.notify_one();
+    queue.PushAll(later);
 }
 
 void MaterialServiceImpl::LoadStep() {
@@ -80,16 +71,11 @@ void MaterialServiceImpl::LoadStep() {
 }
 
 void MaterialServiceImpl::StartAsyncWorker() {
-    if (workerStarted.exchange(true)) return;  // one worker per service
-    worker = std::thread([this] { AsyncWorker(); });
+    queue.Start([this](const std::string& path) { LoadQueued(path); });  // later calls do nothing
 }
 
 void MaterialServiceImpl::LoadMaterialAsync(const std::string& path) {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        queue.push_back(path);
-    }
-    condition.notify_one();
+    queue.Push(path);
 }
 
 const M_Material* MaterialServiceImpl::FindLocked(const std::string& name) const {
@@ -178,19 +164,5 @@ void MaterialServiceImpl::LoadQueued(const std::string& path) {
     } catch (...) {
         LogError("[MaterialService] Failed to load material " + path + ": unknown exception", __LINE__);
         loaded.fetch_add(1);
-    }
-}
-
-void MaterialServiceImpl::AsyncWorker() {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (!stop.load() || !queue.empty()) {
-        condition.wait(lock, [this] { return !queue.empty() || stop.load(); });
-        while (!queue.empty()) {
-            const std::string path = queue.front();
-            queue.pop_front();
-            lock.unlock();
-            LoadQueued(path);
-            lock.lock();
-        }
     }
 }

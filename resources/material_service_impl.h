@@ -3,16 +3,14 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "orvResources/material_service.h"
 #include "orvResources/texture_service.h"
+#include "worker_queue.h"
 
 class MaterialServiceImpl : public IMaterialService {
 public:
@@ -45,7 +43,6 @@ private:
     std::optional<M_Material> ReadMaterialFile(const std::string& path) const;
     std::optional<M_Material> ReadMaterialFromVfs(const std::string& path) const;
     std::string ResolveTextureKey(const std::string& texturePath) const;
-    void AsyncWorker();
     const M_Material* FindLocked(const std::string& name) const;
 
     ITextureService* textureService;
@@ -56,12 +53,8 @@ private:
     std::vector<std::string> materialPaths;
     std::vector<std::string> loadedNames;
     std::vector<std::string> stepPaths;
-    mutable std::mutex mutex;
-    std::deque<std::string> queue;
-    std::condition_variable condition;
-    std::atomic<bool> stop{false};
+    mutable std::mutex mutex;  // guards allMaterials, readyFlags and loadedNames
     std::atomic<int> loaded{0};
     int total = 0;
-    std::atomic<bool> workerStarted{false};
-    std::thread worker;
+    orv::res::WorkerQueue queue;  // file paths for the worker; stopped and joined first on destruction
 };

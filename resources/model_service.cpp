@@ -72,12 +72,7 @@ ModelMesh CopyMesh(const aiMesh& mesh, const std::string& name) {
 ModelServiceImpl::ModelServiceImpl(IMaterialService* materials) : materialService(materials) {}
 
 ModelServiceImpl::~ModelServiceImpl() {
-    {
-        std::lock_guard<std::mutex> lock(queueMutex);
-        running.store(false);
-    }
-    condition.notify_all();
-    if (worker.joinable()) worker.join();
+    queue.StopAndJoin();
 }
 
 void ModelServiceImpl::RegisterDeferredModels(const std::vector<std::string>& paths) {
@@ -90,23 +85,23 @@ void ModelServiceImpl::RegisterDeferredModels(const std::vector<std::string>& pa
     }
 }
 
+void ModelServiceImpl::QueueLocked(const std::string& path) {
+    loading.insert(path);
+    queue.Push(path);
+}
+
 void ModelServiceImpl::RequestModelLoad(const std::string& path) {
     const std::string absolute = Absolute(path);
-    {
-        std::lock_guard<std::mutex> lock(queueMutex);
-        if (ready.count(absolute) || loading.count(absolute)) {
-            std::cout << "[ModelService]Deferred load skipped (already loading/ready): " << absolute << '\n';
-            return;
-        }
-        queue.push_back(absolute);
-        loading.insert(absolute);
+    std::lock_guard<std::mutex> lock(queueMutex);
+    if (ready.count(absolute) || loading.count(absolute)) {
+        std::cout << "[ModelService]Deferred load skipped (already loading/ready): " << absolute << '\n';
+        return;
     }
-    condition.notify_one();
+    QueueLocked(absolute);
 }
 
 void ModelServiceImpl::StartModelWorker() {
-    if (running.exchange(true)) return;
-    worker = std::thread([this] { ModelWorker(); });
+    queue.Start([this](const std::string& path) { LoadQueued(path); });  // later calls do nothing
 }
 
 bool ModelServiceImpl::IsModelReady(const std::string& path) {
@@ -116,13 +111,9 @@ bool ModelServiceImpl::IsModelReady(const std::string& path) {
 }
 
 void ModelServiceImpl::HandDeferredToWorker(const std::string& path) {
-    {
-        std::lock_guard<std::mutex> lock(queueMutex);
-        if (deferred.erase(path) == 0 || loading.count(path)) return;
-        queue.push_back(path);
-        loading.insert(path);
-    }
-    condition.notify_one();
+    std::lock_guard<std::mutex> lock(queueMutex);
+    if (deferred.erase(path) == 0 || loading.count(path)) return;
+    QueueLocked(path);
 }
 
 bool ModelServiceImpl::IsCached(const std::string& path) const {
@@ -219,19 +210,5 @@ void ModelServiceImpl::LoadQueued(const std::string& path) {
         ready.insert(path);
     } else {
         loading.erase(path);  // a failed path may be requested again
-    }
-}
-
-void ModelServiceImpl::ModelWorker() {
-    std::unique_lock<std::mutex> lock(queueMutex);
-    while (running.load() || !queue.empty()) {
-        condition.wait(lock, [this] { return !queue.empty() || !running.load(); });
-        while (!queue.empty()) {
-            const std::string path = queue.front();
-            queue.pop_front();
-            lock.unlock();
-            LoadQueued(path);
-            lock.lock();
-        }
     }
 }

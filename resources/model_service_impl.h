@@ -3,17 +3,14 @@
 #pragma once
 
 #include <assimp/Importer.hpp>
-#include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "orvResources/material_service.h"
 #include "orvResources/model_service.h"
+#include "worker_queue.h"
 
 class ModelServiceImpl : public IModelService {
 public:
@@ -42,8 +39,10 @@ private:
                                                     const std::string& hint);
     void AttachMaterials(std::vector<ImportedMesh>& imported, std::vector<ModelMesh>& out) const;
     void HandDeferredToWorker(const std::string& path);
+    // Queues a path that is in no path set yet; queueMutex must be held.
+    void QueueLocked(const std::string& path);
     bool IsCached(const std::string& path) const;
-    void ModelWorker();
+    // The worker's load of one path: ready on success, loading again possible on failure.
     void LoadQueued(const std::string& path);
 
     std::unordered_map<std::string, ModelCacheEntry> cache;
@@ -51,12 +50,9 @@ private:
     Assimp::Importer importer;
     std::mutex importMutex;  // one import at a time through the one importer
     IMaterialService* materialService;
-    std::deque<std::string> queue;
     std::unordered_set<std::string> loading;
     std::unordered_set<std::string> ready;
-    std::mutex queueMutex;
-    std::condition_variable condition;
-    std::thread worker;
-    std::atomic<bool> running{false};
+    std::mutex queueMutex;  // guards loading, ready and deferred
     std::unordered_set<std::string> deferred;
+    orv::res::WorkerQueue queue;  // absolute paths for the worker; stopped and joined first on destruction
 };

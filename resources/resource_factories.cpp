@@ -31,8 +31,8 @@ IModelService* CreateModelService(IMaterialService* materials) {
 
 void DestroyModelService(IModelService* service) {
     if (!service) return;
-    delete service;
     if (gModelService == service) gModelService = nullptr;
+    delete service;
 }
 
 void SetGlobalModelService(IModelService* service) {

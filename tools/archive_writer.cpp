@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <stdexcept>
 
 namespace orv::tools {
 namespace {
@@ -24,6 +26,9 @@ void PutHeader(std::vector<std::uint8_t>& out, std::uint32_t entryCount, std::ui
 
 void PutRecords(std::vector<std::uint8_t>& out, const std::vector<ArchiveRecord>& records) {
     for (const ArchiveRecord& r : records) {
+        // The length field is 16 bits: a longer path would silently shift the table.
+        if (r.path.size() > std::numeric_limits<std::uint16_t>::max())
+            throw std::length_error("archive path longer than 65535 bytes: " + r.path.substr(0, 64) + "...");
         PutLE<std::uint16_t>(out, static_cast<std::uint16_t>(r.path.size()));
         out.insert(out.end(), r.path.begin(), r.path.end());
         PutLE<std::uint64_t>(out, r.dataOffset);
@@ -79,6 +84,8 @@ std::vector<ArchiveFile> CollectFolder(const std::string& folder, const std::str
         std::ifstream in(item.path(), std::ios::binary);
         ArchiveFile file{prefix + fs::relative(item.path(), folder).generic_string(),
                          std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})};
+        // An unreadable file must not be packed as an empty one.
+        if (!in.is_open() || in.bad()) throw std::runtime_error("cannot read " + item.path().string());
         files.push_back(std::move(file));
     }
     // A stable order keeps the packed archives reproducible.

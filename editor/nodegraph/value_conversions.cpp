@@ -2,7 +2,6 @@
 #include "orvEditor/value_conversions.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 #include <locale>
 #include <sstream>
@@ -189,8 +188,9 @@ std::string NormalizeTypeName(const std::string& typeName) {
     };
     if (const auto it = kTable.find(typeName); it != kTable.end()) return it->second;
     std::string lower = typeName;
+    // ASCII only, whatever the process locale.
     std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     if (lower == "string" || lower == "std::string") return "string";
     if (lower.find("vec3") != std::string::npos || lower.find("float3") != std::string::npos) return "vec3";
     if (lower.find("vec2") != std::string::npos || lower.find("float2") != std::string::npos) return "vec2";

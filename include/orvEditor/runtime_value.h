@@ -11,9 +11,9 @@ struct RuntimeValue {
 
     std::int32_t code = None;
     union {
-        bool b;
-        std::int32_t i;
+        std::int32_t i;  // first, so a cleared value clears all four bytes
         float f;
+        bool b;
     } scalar{};  // the bool, int or float of codes 1 to 3, sharing one place
     std::string text;
     Vec3 vec3{0.0f, 0.0f, 0.0f};

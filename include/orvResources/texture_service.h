@@ -38,7 +38,7 @@ public:
     virtual bool LoadTextureFromFile(const std::string& path, const std::string& key) = 0;
     // Decodes an encoded image held in bytes under key; false (and logged) on failure.
     virtual bool LoadTextureFromMemory(const std::vector<std::uint8_t>& bytes, const std::string& key) = 0;
-    // Whether every background directory load has ended.
+    // True once the last running background directory load has ended; false before any.
     virtual bool IsReady() const = 0;
 };
 

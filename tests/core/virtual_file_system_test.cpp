@@ -228,9 +228,13 @@ TEST_F(VirtualFileSystemTest, ForgedEntriesFailWithoutHarmingTheArchive) {
         {"huge", data, ~std::uint64_t{0}},
         {"wraps", ~std::uint64_t{0} >> 1, ~std::uint64_t{0} >> 1},
         {"bad_offset", ~std::uint64_t{0} - 1, 1},
+        {"empty_far_away", ~std::uint64_t{0} >> 2, 0},  // nothing to cut short: reads as empty
     };
     ASSERT_TRUE(
-        vfs.Mount(WriteBytes("forged.orvdata", orv::tools::BuildRawArchive(records, ToBytes("GOOD"), 5))));
+        vfs.Mount(WriteBytes("forged.orvdata", orv::tools::BuildRawArchive(records, ToBytes("GOOD"), 6))));
+    Bytes empty = ToBytes("x");
+    EXPECT_TRUE(vfs.ReadFile("empty_far_away", empty));
+    EXPECT_TRUE(empty.empty());
     ASSERT_TRUE(vfs.Mount(WriteArchive("backup.orvdata", {{"past_end", ToBytes("backup")}})));
     const std::string logPath = (dir / "requests.log").string();
     {

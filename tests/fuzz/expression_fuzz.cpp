@@ -43,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string op = Take(cursor, end);
     std::string right = Take(cursor, end);
     const VariantValue result = EvaluateExpression(Expression("out", left, op, right), Values());
-    return result.type >= 0 && result.type <= 4 ? 0 : -1;
+    // A kind outside the five is a fault; returning -1 would only drop the input silently.
+    if (result.type < VariantValue::kNumber || result.type > VariantValue::kVec2) __builtin_trap();
+    return 0;
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "orvCore/virtual_file_system.h"
 #include "tools/archive_writer.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +106,33 @@ TEST_F(HostRunTest, StartsWithoutArchivesAndStillExitsZero) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, kBuildInfo);
     EXPECT_NE(run.err.find("../Shaders.orvdata"), std::string::npos) << run.err;
+}
+
+// The build packs sample/'s folders into the four archives beside sample/bin; the
+// program started in a copy of that tree mounts all four without a complaint, and
+// the archives hold the paths a deployed program asks for.
+TEST_F(HostRunTest, RunsCleanlyOnThePackedSampleTree) {
+    const fs::path sample = fs::path(__FILE__).parent_path().parent_path().parent_path() / "sample";
+    for (const char* name : {"Shaders", "scripts", "content", "configs"}) {
+        if (!fs::exists(sample / (std::string(name) + ".orvdata")))
+            GTEST_SKIP() << "sample archives not built (target sample_archives)";
+    }
+    fs::copy(sample, root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove(root / "bin" / "_log.cn");
+
+    const RunResult run = RunHost(root / "bin");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, kBuildInfo);
+    EXPECT_EQ(run.err, "");
+
+    VirtualFileSystem vfs;
+    for (const char* name : {"Shaders", "scripts", "content", "configs"})
+        ASSERT_TRUE(vfs.Mount((root / (std::string(name) + ".orvdata")).string())) << name;
+    std::vector<std::uint8_t> bytes;
+    for (const char* path :
+         {"../scripts/autorun.lua", "../configs/program_init.cfg", "../shaders/basic.glsl"})
+        EXPECT_TRUE(vfs.ReadFile(path, bytes) && !bytes.empty()) << path;
+    EXPECT_TRUE(fs::is_regular_file(root / "configs" / "program_init.cfg"));
 }
 
 }  // namespace

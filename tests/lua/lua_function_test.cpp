@@ -186,3 +186,17 @@ TEST(LuaFunction, CallingLuaFromCpp) {
     EXPECT_FALSE(Call(Ref{}).Ok());
     EXPECT_EQ(lua_gettop(s.Raw()), 0);
 }
+
+TEST(LuaFunction, ReferenceTakenInsideACoroutineOutlivesIt) {
+    State s(Libs::Base | Libs::Coroutine);
+    Table kept;
+    Bind(s, "keep", [&](Table t) { kept = std::move(t); });
+    ASSERT_TRUE(RunChunk(s, "coroutine.wrap(function() keep({ text = 'step one' }) end)()", "co").Ok());
+    lua_gc(s.Raw(), LUA_GCCOLLECT);  // the coroutine is gone; the table is not
+    // The reference lives on the main thread, not on the collected coroutine.
+    EXPECT_EQ(kept.GetRef().L(), s.Raw());
+    EXPECT_EQ(kept.Get<std::string>("text"), "step one");
+    kept.Set("text", "step two");
+    EXPECT_EQ(kept.Get<std::string>("text"), "step two");
+    EXPECT_EQ(lua_gettop(s.Raw()), 0);
+}

@@ -26,6 +26,7 @@ struct Graph {
         return ids.back();
     }
     Graph* Self() { return this; }
+    int Size() const { return int(ids.size()); }
     Vec2 last;
 };
 
@@ -54,6 +55,7 @@ void Register(State& s) {
             "script", [](const Graph& g) { return g.script; },
             [](Graph& g, std::string v) { g.script = std::move(v); })
         .Property("count", [](const Graph& g) { return g.ids.size(); })
+        .Property("size", &Graph::Size)
         .Property("last", &Graph::last);
     Usertype<Counted>(s, "Counted").Property("value", &Counted::value).Constructor("Counted", [](int v) {
         return Counted(v);
@@ -71,15 +73,15 @@ TEST(LuaUsertype, MethodsPropertiesAndConstructors) {
     Register(s);
     auto graph = std::make_shared<Graph>();
     SetGlobal(s, "ctx", graph);
-    RunResult r =
-        RunChunk(s,
-                 "local a = ctx:CreateNode(ImVec2(100, 40))\n"
-                 "local b = ctx:CreateNode(ImVec2())\n"
-                 "local p = ImVec2(1)\n"
-                 "p.y = 7; p.x = p.x + 0.5\n"
-                 "ctx.script = 'door.lua'\n"
-                 "return a, b, ctx:Count(), ctx.count, p.x, p.y, ctx.script, ctx.last.x, ctx.missing",
-                 "graph");
+    RunResult r = RunChunk(
+        s,
+        "local a = ctx:CreateNode(ImVec2(100, 40))\n"
+        "local b = ctx:CreateNode(ImVec2())\n"
+        "local p = ImVec2(1)\n"
+        "p.y = 7; p.x = p.x + 0.5\n"
+        "ctx.script = 'door.lua'\n"
+        "return a, b, ctx:Count(), ctx.count, p.x, p.y, ctx.script, ctx.last.x, ctx.missing, ctx.size",
+        "graph");
     ASSERT_TRUE(r.Ok()) << r.message;
     EXPECT_EQ(r.results[0].Get<int>(), 1);
     EXPECT_EQ(r.results[1].Get<int>(), 2);
@@ -90,6 +92,7 @@ TEST(LuaUsertype, MethodsPropertiesAndConstructors) {
     EXPECT_EQ(r.results[6].Get<std::string>(), "door.lua");
     EXPECT_EQ(r.results[7].Get<float>(), 0.f);  // last call passed ImVec2() = (0, 0)
     EXPECT_EQ(r.results[8].GetType(), Type::Nil);
+    EXPECT_EQ(r.results[9].Get<int>(), 2);  // read-only field from a const member function
     EXPECT_EQ(graph->script, "door.lua");
     EXPECT_EQ(lua_gettop(s.Raw()), 0);
 }
@@ -109,6 +112,7 @@ TEST(LuaUsertype, WrongSelfAndBadWritesNameTheType) {
         {"ctx:CreateNode(ctx)", "bad argument #2 to 'CreateNode' (ImVec2 expected, got NodeGraphExecutor)"},
         {"ctx:CreateNode({})", "bad argument #2 to 'CreateNode' (ImVec2 expected, got table)"},
         {"ctx.count = 3", "no writable field 'count' in NodeGraphExecutor"},
+        {"ctx.size = 3", "no writable field 'size' in NodeGraphExecutor"},
         {"ctx.CreateNode = 3", "no writable field 'CreateNode' in NodeGraphExecutor"},
         {"local p = ImVec2() p.x = 'a'", "bad argument #3 to 'x' (number expected, got string)"},
         {"ctx:Fail()", "executor failed"},
@@ -185,5 +189,7 @@ TEST(LuaUsertype, UnregisteredTypesAndDuplicateNamesAreReported) {
     EXPECT_THROW(Usertype<Graph>(s, "ImVec2"), std::runtime_error);
     Bind(s, "make", [] { return Counted(1); });  // Counted is not registered in this state
     EXPECT_EQ(RunChunk(s, "make()", "x").ErrorText().rfind("usertype not registered in this state", 0), 0u);
+    EXPECT_THROW(SetGlobal(s, "held", Counted(2)), std::runtime_error);
+    EXPECT_EQ(GlobalType(s, "held"), Type::Nil);
     EXPECT_EQ(lua_gettop(s.Raw()), 0);
 }

@@ -205,13 +205,18 @@ TEST(MaterialServiceLifetime, DestroyingWaitsForEveryQueuedFile) {
     TempDir dir;
     TextureServiceImpl textures;
     IMaterialService* materials = CreateMaterialService(&textures);
+    const std::vector<std::uint8_t> png = MakePng(1, 1, 3);
     for (int i = 0; i < 40; ++i) {
-        const std::string path = dir / ("m" + std::to_string(i) + ".mat");
-        WriteText(path, "return { name = 'm" + std::to_string(i) + "' }");
+        const std::string id = std::to_string(i);
+        WriteBytes(dir / ("t" + id + ".png"), png);
+        const std::string path = dir / ("m" + id + ".mat");
+        WriteText(path,
+                  "return { name = 'm" + id + "', aoTexturePath = '" + (dir / ("t" + id + ".png")) + "' }");
         materials->LoadMaterialAsync(path);
     }
     materials->StartAsyncWorker();
     DestroyMaterialService(materials);  // returns only after the queue is drained
+    for (int i = 0; i < 40; ++i) EXPECT_TRUE(textures.HasTexture("material/t" + std::to_string(i))) << i;
     DestroyMaterialService(nullptr);
 }
 

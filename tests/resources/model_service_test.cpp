@@ -63,6 +63,12 @@ TEST_F(ModelServiceTest, ImportsAnStlAndSplitsFolderAndName) {
     EXPECT_EQ(folder, dir.str());
     EXPECT_EQ(name, "tooth.left");
     EXPECT_TRUE(LoggedErrors().empty());
+
+    // A backslash separates folders too (here it is part of a Linux file name).
+    WriteText(dir / "models\\tooth.left.stl", TetrahedronStl());
+    ASSERT_FALSE(Load(dir / "models\\tooth.left.stl").empty());
+    EXPECT_EQ(folder, dir / "models");
+    EXPECT_EQ(name, "tooth.left");
 }
 
 TEST_F(ModelServiceTest, ExtensionsAreCleanedAndUnknownOnesFallBackToStl) {
@@ -221,15 +227,19 @@ TEST_F(ModelServiceTest, DeferredModelsGoToTheWorkerWhenAskedForDirectly) {
 TEST(ModelServiceLifetime, DestroyingWithQueuedRequestsDrainsThem) {
     TempDir dir;
     IModelService* models = CreateModelService(nullptr);
-    for (int i = 0; i < 8; ++i) {
+    LOG.ClearLogs();
+    // Tiny files at the back of the queue: their errors show the worker reached the end.
+    for (int i = 0; i < 12; ++i) {
         const std::string path = dir / ("q" + std::to_string(i) + ".stl");
-        WriteText(path, TetrahedronStl());
+        WriteText(path, i < 8 ? TetrahedronStl() : std::string(10, 'x'));
         models->RequestModelLoad(path);
     }
     models->StartModelWorker();
-    LOG.ClearLogs();
     DestroyModelService(models);
-    EXPECT_TRUE(LoggedErrors().empty());
+    const std::vector<std::string> errors = LoggedErrors();
+    ASSERT_EQ(errors.size(), 4u);
+    for (const std::string& error : errors)
+        EXPECT_EQ(error.rfind("[ModelService] Failed to read or too small: ", 0), 0u) << error;
 }
 
 TEST(ResourceFactories, GlobalServicesFollowCreateAndDestroy) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "orvCore/virtual_file_system.h"
 
@@ -73,6 +74,28 @@ TEST_F(ArchiveWriterTest, PacksAFolderTreeThatMountsBack) {
     Bytes out;
     ASSERT_TRUE(vfs.ReadFile("../scripts/sub/deeper/a.cfg", out));
     EXPECT_EQ(std::string(out.begin(), out.end()), "key = 1\n");
+}
+
+// A path the 16-bit length field cannot hold must stop the packing instead of
+// yielding an archive whose table is shifted.
+TEST_F(ArchiveWriterTest, RefusesPathsLongerThanTheLengthField) {
+    const std::string longest(65535, 'p');
+    const std::string archive = (dir / "long.orvdata").string();
+    ASSERT_TRUE(orv::tools::WriteFileAtomically(archive, orv::tools::BuildArchive({{longest, {'x'}}})));
+    VirtualFileSystem vfs;
+    ASSERT_TRUE(vfs.Mount(archive));
+    Bytes out;
+    EXPECT_TRUE(vfs.ReadFile(longest, out));
+    EXPECT_THROW(orv::tools::BuildArchive({{longest + "p", {'x'}}}), std::length_error);
+    EXPECT_THROW(orv::tools::BuildRawArchive({{longest + "p", 21, 0}}, {}, 1), std::length_error);
+}
+
+// An unreadable file is an error, not an empty file in the archive.
+TEST_F(ArchiveWriterTest, RefusesToPackAnUnreadableFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    WriteText(dir / "src" / "secret.lua", "x");
+    fs::permissions(dir / "src" / "secret.lua", fs::perms::none);
+    EXPECT_THROW(orv::tools::CollectFolder((dir / "src").string(), "../scripts/"), std::runtime_error);
 }
 
 TEST_F(ArchiveWriterTest, WritesWholeOrNotAtAll) {

@@ -247,10 +247,12 @@ CallResult<R> CallGlobalAs(State& state, const char* name, A&&... args) {
     return out;
 }
 
-// Sets the global name to value (see Push).
+// Sets the global name to value (see Push); a value that cannot be pushed throws and
+// leaves the stack as found.
 template <class V>
 void SetGlobal(State& state, const char* name, V&& value) {
     lua_State* L = state.Raw();
+    StackGuard guard(L);
     Push(L, std::forward<V>(value));
     lua_setglobal(L, name);
 }

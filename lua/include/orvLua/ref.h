@@ -43,7 +43,8 @@ private:
 };
 
 // A registry reference (luaL_ref) to one Lua value; released on destruction. Copying
-// takes a second reference. Must not outlive its state.
+// takes a second reference. Held on the state's main thread, so a reference taken inside a
+// coroutine stays valid after the coroutine is gone. Must not outlive its state.
 class Ref {
 public:
     Ref() = default;
@@ -70,6 +71,7 @@ public:
     std::optional<T> Get() const;
     // Releases the reference.
     void Reset();
+    // The state's main thread (null when not valid).
     lua_State* L() const { return L_; }
 
 private:

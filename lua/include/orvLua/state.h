@@ -52,7 +52,8 @@ private:
 };
 
 // Owner of one lua_State. Its panic handler throws orvlua::Error, so an error raised
-// outside a protected call unwinds C++ frames instead of aborting.
+// outside a protected call unwinds C++ frames instead of aborting. Lua resets the stack
+// before the handler runs: values the caller had pushed are lost, only the top is restored.
 class State {
 public:
     // A new state with the chosen libraries opened one by one.

@@ -94,9 +94,9 @@ public:
         return *this;
     }
 
-    // A read-write field backed by a data member of T.
+    // A read-write field backed by a data member of T (member functions take the getter form).
     template <class M>
-    Usertype& Property(const char* name, M T::*member) {
+    requires(!std::is_function_v<M>) Usertype& Property(const char* name, M T::*member) {
         return AddProperty(name, member, member);
     }
     // A read-only field: getter is a const member function or a callable taking const T&.

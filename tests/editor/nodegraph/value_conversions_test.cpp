@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "orvEditor/function_registry.h"
@@ -71,6 +72,30 @@ TEST(ValueConversions, RuntimeValuesRoundTrip) {
     unknown.type = 7;
     EXPECT_STREQ(VariantTypeName(unknown), "Unknown");
     EXPECT_EQ(VariantToRuntimeValue(unknown).code, RuntimeValue::None);
+}
+
+TEST(ValueConversions, RuntimeValueCopiesEveryFieldAndMovesItsText) {
+    RuntimeValue mixed = RuntimeValue::FromFloat(1.5f);
+    mixed.text = "a text long enough to live outside the small-string buffer";
+    mixed.vec3 = {1, 2, 3};
+    mixed.vec2 = {4, 5};
+    const RuntimeValue copy = mixed;  // whatever the code, all five fields
+    EXPECT_EQ(copy.code, RuntimeValue::Float);
+    EXPECT_EQ(copy.scalar.f, 1.5f);
+    EXPECT_EQ(copy.text, mixed.text);
+    EXPECT_NE(copy.text.data(), mixed.text.data());
+    EXPECT_EQ(copy.vec3.z, 3.0f);
+    EXPECT_EQ(copy.vec2.y, 5.0f);
+
+    for (const char* text : {"short", "a text long enough to live outside the small-string buffer"}) {
+        RuntimeValue source = RuntimeValue::FromString(text);
+        const std::optional<RuntimeValue> moved = std::move(source);
+        EXPECT_EQ(moved->text, text);
+        EXPECT_TRUE(source.text.empty()) << text;  // NOLINT(bugprone-use-after-move)
+    }
+    const RuntimeValue fromFloat = RuntimeValue::FromFloat(2.0f);
+    EXPECT_TRUE(fromFloat.text.empty());
+    EXPECT_EQ(fromFloat.vec3.x + fromFloat.vec3.y + fromFloat.vec3.z + fromFloat.vec2.x + fromFloat.vec2.y, 0.0f);
 }
 
 TEST(ValueConversions, VectorParsersNeedTheWholeText) {

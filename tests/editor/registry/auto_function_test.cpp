@@ -25,6 +25,7 @@ void Iterations(int n) { Record(std::to_string(n)); }
 void Trigger(const std::string& script, const std::string& node) { Record(script + ">" + node); }
 void Throws(std::string) { throw std::runtime_error("boom"); }
 int ThrowsWithResult(int) { throw 42; }
+int VecThenInt(Vec3 v, int i) { return static_cast<int>(v.x) + i; }
 int First(int a) { return a + 1; }
 int Second(int a) { return a + 2; }
 
@@ -40,6 +41,7 @@ const AutoFunctionN<const std::string&, const std::string&> regTrigger("test_tri
 const AutoFunctionN<std::string> regThrows("test_throws", &Throws, {"text"});
 const AutoFunctionN<std::string> regNull("test_null", nullptr, {"text"});
 const AutoFunctionAny regThrowsAny("test_throws_any", &ThrowsWithResult, {"a"});
+const AutoFunctionAny regVecThenInt("test_vec_then_int", &VecThenInt, {"v", "i"});
 const AutoFunctionAny regFirst("test_any", &First, {"a"});
 const AutoFunctionAny regSecond("test_any", &Second, {"a"});
 
@@ -137,6 +139,13 @@ TEST(AutoFunctionN, FailuresPrintOneLineAndReachNoCaller) {
     error.type = 2;
     const Capture any = Invoke("test_throws_any", {"1"}, &error);
     EXPECT_EQ(any.out, "[AutoFunctionAny] error parsing args\n");
+    EXPECT_EQ(error.text, "error");
+
+    // Value-returning invokers convert the first parameter first: the empty vector
+    // text warns before the bad int ends the call.
+    const Capture order = Invoke("test_vec_then_int", {"", "abc"}, &error);
+    EXPECT_EQ(order.err, "[AutoParser<Vec3>] Empty input string\n");
+    EXPECT_EQ(order.out, "[AutoFunctionAny] error parsing args\n");
     EXPECT_EQ(error.text, "error");
 }
 
