@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libglm-dev libimgui-dev
 libstb-dev libutfcpp-dev liblua5.4-dev libassimp-dev libglfw3-dev zenity fonts-dejavu-core
-clang libclang-rt-14-dev xvfb xauth"
+clang libclang-rt-14-dev"
 
 missing=""
 for p in $PACKAGES; do
