@@ -50,7 +50,7 @@ case "${1:-}" in
     ;;
   test)
     "$ROOT/setup.sh"
-    configure_build build
+    configure_build build -DORV_BUILD_BENCH=ON
     run_ctest build
     configure_build build-asan -DORV_SANITIZE=address,undefined -DORV_BUILD_BENCH=OFF
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 run_ctest build-asan
@@ -60,9 +60,9 @@ case "${1:-}" in
     ;;
   bench)
     "$ROOT/setup.sh"
-    configure_build build -DCMAKE_BUILD_TYPE=Release
-    for b in "$ROOT"/build/bin/*_bench; do
-      [ -x "$b" ] && (cd "$ROOT/build" && "$b")
+    configure_build build-bench -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_BENCH=ON -DORV_BUILD_TESTS=OFF
+    for b in "$ROOT"/build-bench/bin/*_bench; do
+      [ -x "$b" ] && (cd "$ROOT/build-bench" && "$b")
     done
     ;;
   *)
