@@ -45,7 +45,8 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const double byName = times_["ByName"], found = times_["InvokerAlreadyFound"], hand = times_["ByHand"];
+        const double byName = times_["ByName"], found = times_["InvokerAlreadyFound"],
+                     hand = times_["ByHand"];
         std::printf("registry: %zu descriptors\n", GetFunctionRegistry().size());
         std::printf("ADD by name / invoker already found: %.2fx (target <= 2x)\n", byName / found);
         std::printf("two-int invoker / parse and call by hand: %.2fx (target <= 2x)\n", found / hand);

@@ -115,8 +115,8 @@ std::string FormatFixed(double value, int decimals) {
 
 std::string FormatGeneral(double value, int precision) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                                   precision);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
     if (ec != std::errc()) return {};
     return std::string(buffer, end);
 }

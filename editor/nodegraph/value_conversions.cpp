@@ -47,14 +47,22 @@ bool ExtractFloats(const std::string& text, int count, float* out) {
 
 std::string VarValueToString(const RegisteredVar& var) {
     switch (var.type) {
-        case VarType::Bool: return *static_cast<const bool*>(var.ptr) ? "true" : "false";
-        case VarType::Int: return std::to_string(*static_cast<const int*>(var.ptr));
-        case VarType::Float: return orv::FormatFixed(*static_cast<const float*>(var.ptr));
-        case VarType::String: return *static_cast<const std::string*>(var.ptr);
-        case VarType::Vec3: return JoinFixed(static_cast<const float*>(var.ptr), 3);
-        case VarType::Vec2: return JoinFixed(static_cast<const float*>(var.ptr), 2);
-        case VarType::Float4: return JoinFixed(static_cast<const float*>(var.ptr), 4);
-        default: return "<unsupported>";
+        case VarType::Bool:
+            return *static_cast<const bool*>(var.ptr) ? "true" : "false";
+        case VarType::Int:
+            return std::to_string(*static_cast<const int*>(var.ptr));
+        case VarType::Float:
+            return orv::FormatFixed(*static_cast<const float*>(var.ptr));
+        case VarType::String:
+            return *static_cast<const std::string*>(var.ptr);
+        case VarType::Vec3:
+            return JoinFixed(static_cast<const float*>(var.ptr), 3);
+        case VarType::Vec2:
+            return JoinFixed(static_cast<const float*>(var.ptr), 2);
+        case VarType::Float4:
+            return JoinFixed(static_cast<const float*>(var.ptr), 4);
+        default:
+            return "<unsupported>";
     }
 }
 
@@ -70,12 +78,18 @@ std::string Vec2ToText(const Vec2& value) {
 
 std::string VariantToText(const VariantValue& value) {
     switch (value.type) {
-        case 0: return orv::FormatFixed(value.number);
-        case 1: return value.flag ? "true" : "false";
-        case 2: return value.text;
-        case 3: return Vec3ToText(value.vec3);
-        case 4: return Vec2ToText(value.vec2);
-        default: return {};
+        case 0:
+            return orv::FormatFixed(value.number);
+        case 1:
+            return value.flag ? "true" : "false";
+        case 2:
+            return value.text;
+        case 3:
+            return Vec3ToText(value.vec3);
+        case 4:
+            return Vec2ToText(value.vec2);
+        default:
+            return {};
     }
 }
 
@@ -98,10 +112,14 @@ VariantValue ParseVariantFromText(const std::string& text, const std::string& ty
 
 VariantValue VariantFromRegisteredValue(VarType type, const void* storage) {
     switch (type) {
-        case VarType::Bool: return VariantValue::FromBool(*static_cast<const bool*>(storage));
-        case VarType::Int: return VariantValue::FromNumber(static_cast<float>(*static_cast<const int*>(storage)));
-        case VarType::Float: return VariantValue::FromNumber(*static_cast<const float*>(storage));
-        case VarType::String: return MakeStringVariant(*static_cast<const std::string*>(storage));
+        case VarType::Bool:
+            return VariantValue::FromBool(*static_cast<const bool*>(storage));
+        case VarType::Int:
+            return VariantValue::FromNumber(static_cast<float>(*static_cast<const int*>(storage)));
+        case VarType::Float:
+            return VariantValue::FromNumber(*static_cast<const float*>(storage));
+        case VarType::String:
+            return MakeStringVariant(*static_cast<const std::string*>(storage));
         case VarType::Vec3: {
             const float* f = static_cast<const float*>(storage);
             return VariantValue::FromVec3(Vec3{f[0], f[1], f[2]});
@@ -110,42 +128,63 @@ VariantValue VariantFromRegisteredValue(VarType type, const void* storage) {
             const float* f = static_cast<const float*>(storage);
             return VariantValue::FromVec2(Vec2{f[0], f[1]});
         }
-        default: return MakeStringVariant("");
+        default:
+            return MakeStringVariant("");
     }
 }
 
-VariantValue MakeStringVariant(const std::string& text) { return VariantValue::FromString(text); }
+VariantValue MakeStringVariant(const std::string& text) {
+    return VariantValue::FromString(text);
+}
 
 RuntimeValue VariantToRuntimeValue(const VariantValue& value) {
     switch (value.type) {
-        case 0: return RuntimeValue::FromFloat(value.number);
-        case 1: return RuntimeValue::FromBool(value.flag);
-        case 2: return RuntimeValue::FromString(value.text);
-        case 3: return RuntimeValue::FromVec3(value.vec3);
-        case 4: return RuntimeValue::FromVec2(value.vec2);
-        default: return RuntimeValue{};
+        case 0:
+            return RuntimeValue::FromFloat(value.number);
+        case 1:
+            return RuntimeValue::FromBool(value.flag);
+        case 2:
+            return RuntimeValue::FromString(value.text);
+        case 3:
+            return RuntimeValue::FromVec3(value.vec3);
+        case 4:
+            return RuntimeValue::FromVec2(value.vec2);
+        default:
+            return RuntimeValue{};
     }
 }
 
 VariantValue RuntimeValueToVariant(const RuntimeValue& value) {
     switch (value.code) {
-        case RuntimeValue::Bool: return VariantValue::FromBool(value.scalar.b);
-        case RuntimeValue::Int: return VariantValue::FromNumber(static_cast<float>(value.scalar.i));
-        case RuntimeValue::Float: return VariantValue::FromNumber(value.scalar.f);
-        case RuntimeValue::String: return MakeStringVariant(value.text);
-        case RuntimeValue::Vec3Value: return VariantValue::FromVec3(value.vec3);
-        case RuntimeValue::Vec2Value: return VariantValue::FromVec2(value.vec2);
-        default: return MakeStringVariant("");
+        case RuntimeValue::Bool:
+            return VariantValue::FromBool(value.scalar.b);
+        case RuntimeValue::Int:
+            return VariantValue::FromNumber(static_cast<float>(value.scalar.i));
+        case RuntimeValue::Float:
+            return VariantValue::FromNumber(value.scalar.f);
+        case RuntimeValue::String:
+            return MakeStringVariant(value.text);
+        case RuntimeValue::Vec3Value:
+            return VariantValue::FromVec3(value.vec3);
+        case RuntimeValue::Vec2Value:
+            return VariantValue::FromVec2(value.vec2);
+        default:
+            return MakeStringVariant("");
     }
 }
 
 float RuntimeValueToFloat(const RuntimeValue& value) {
     switch (value.code) {
-        case RuntimeValue::Float: return value.scalar.f;
-        case RuntimeValue::Int: return static_cast<float>(value.scalar.i);
-        case RuntimeValue::Bool: return value.scalar.b ? 1.0f : 0.0f;
-        case RuntimeValue::String: return orv::ParseFloat(value.text);
-        default: return 0.0f;
+        case RuntimeValue::Float:
+            return value.scalar.f;
+        case RuntimeValue::Int:
+            return static_cast<float>(value.scalar.i);
+        case RuntimeValue::Bool:
+            return value.scalar.b ? 1.0f : 0.0f;
+        case RuntimeValue::String:
+            return orv::ParseFloat(value.text);
+        default:
+            return 0.0f;
     }
 }
 
@@ -181,9 +220,12 @@ Vec2 AutoParser<Vec2>(const std::string& text) {
 
 std::string NormalizeTypeName(const std::string& typeName) {
     static const std::unordered_map<std::string, std::string> kTable = {
-        {TypeNameText<int>(), "int"},         {TypeNameText<float>(), "float"},
-        {TypeNameText<bool>(), "bool"},       {TypeNameText<char>(), "char"},
-        {TypeNameText<std::string>(), "string"}, {TypeNameText<Vec3>(), "vec3"},
+        {TypeNameText<int>(), "int"},
+        {TypeNameText<float>(), "float"},
+        {TypeNameText<bool>(), "bool"},
+        {TypeNameText<char>(), "char"},
+        {TypeNameText<std::string>(), "string"},
+        {TypeNameText<Vec3>(), "vec3"},
         {TypeNameText<Vec2>(), "vec2"},
     };
     if (const auto it = kTable.find(typeName); it != kTable.end()) return it->second;

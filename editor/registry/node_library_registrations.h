@@ -29,7 +29,8 @@ const AutoFunctionN<> reg_EnablePonticTool("EnablePonticTool", &EnablePonticTool
 const AutoFunctionN<> reg_EnableSimplifyTool("EnableSimplifyTool", &EnableSimplifyTool, {});
 const AutoFunctionN<> reg_PositionalTool("PositionalTool", &PositionalTool, {});
 const AutoFunctionN<> reg_EnableRepairTool("EnableRepairTool", &EnableRepairTool, {});
-const AutoFunctionAny reg_IsToolModeActiveByName("IsToolModeActiveByName", &IsToolModeActiveByName, {"modeStr"});
+const AutoFunctionAny reg_IsToolModeActiveByName("IsToolModeActiveByName", &IsToolModeActiveByName,
+                                                 {"modeStr"});
 const AutoFunctionAny reg_IsToolModeActive("IsToolModeActive", &IsToolModeActive, {});
 const AutoFunctionN<> reg_ApplyBlock("ApplyBlock", &ApplyBlock, {});
 const AutoFunctionN<> reg_ApplySipmlify("ApplySipmlify", &ApplySipmlify, {});

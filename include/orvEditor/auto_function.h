@@ -31,17 +31,29 @@ namespace orv::registry {
 template <typename T>
 T ParseArg(const std::string& text);
 template <>
-inline int ParseArg<int>(const std::string& text) { return orv::ParseInt(text); }
+inline int ParseArg<int>(const std::string& text) {
+    return orv::ParseInt(text);
+}
 template <>
-inline float ParseArg<float>(const std::string& text) { return orv::ParseFloat(text); }
+inline float ParseArg<float>(const std::string& text) {
+    return orv::ParseFloat(text);
+}
 template <>
-inline bool ParseArg<bool>(const std::string& text) { return AutoParser<bool>(text); }
+inline bool ParseArg<bool>(const std::string& text) {
+    return AutoParser<bool>(text);
+}
 template <>
-inline std::string ParseArg<std::string>(const std::string& text) { return text; }
+inline std::string ParseArg<std::string>(const std::string& text) {
+    return text;
+}
 template <>
-inline Vec3 ParseArg<Vec3>(const std::string& text) { return AutoParser<Vec3>(text); }
+inline Vec3 ParseArg<Vec3>(const std::string& text) {
+    return AutoParser<Vec3>(text);
+}
 template <>
-inline Vec2 ParseArg<Vec2>(const std::string& text) { return AutoParser<Vec2>(text); }
+inline Vec2 ParseArg<Vec2>(const std::string& text) {
+    return AutoParser<Vec2>(text);
+}
 
 // Result -> VariantValue of the matching kind, every other field cleared.
 VariantValue ResultToVariant(int value);
@@ -83,9 +95,8 @@ template <typename... Args>
 std::unordered_map<std::string, std::function<void(Args...)>>& GetSignatureMap() {
     using Map = orv::registry::SignatureMap<Args...>;
     static Map& map = static_cast<Map&>(orv::registry::GetSignatureMapSlot(
-        typeid(void(Args...)), []() -> std::unique_ptr<orv::registry::SignatureMapBase> {
-            return std::make_unique<Map>();
-        }));
+        typeid(void(Args...)),
+        []() -> std::unique_ptr<orv::registry::SignatureMapBase> { return std::make_unique<Map>(); }));
     return map.callables;
 }
 
@@ -102,7 +113,8 @@ bool SafeInvoke(const std::function<void(Args...)>& callable, const std::vector<
                   orv::registry::ParseArg<std::tuple_element_t<kCount - 1 - I, decltype(values)>>(
                       args[kCount - 1 - I])),
              ...);
-        }(std::make_index_sequence<kCount>{});
+        }
+        (std::make_index_sequence<kCount>{});
         std::apply(callable, values);  // an empty callable throws std::bad_function_call
         return true;
     } catch (...) {
@@ -119,7 +131,8 @@ public:
     using Function = void (*)(Args...);
 
     AutoFunctionN(const std::string& name, Function function, std::initializer_list<const char*> paramNames)
-        : AutoFunctionN(name, function ? std::function<void(Args...)>(function) : std::function<void(Args...)>(),
+        : AutoFunctionN(name,
+                        function ? std::function<void(Args...)>(function) : std::function<void(Args...)>(),
                         orv::registry::CopyNames(paramNames), orv::registry::ParamTypeTexts<Args...>()) {}
 
     AutoFunctionN(const std::string& name, std::function<void(Args...)> callable,
@@ -155,11 +168,14 @@ class AutoFunctionAny<R (*)(Args...)> {
 public:
     using Function = R (*)(Args...);
 
-    AutoFunctionAny(const std::string& name, Function function, std::initializer_list<const char*> paramNames) {
+    AutoFunctionAny(const std::string& name, Function function,
+                    std::initializer_list<const char*> paramNames) {
         FunctionDescriptor descriptor;
         descriptor.name = name;
         descriptor.paramCount = sizeof...(Args);
-        descriptor.invoker = [function](const std::vector<std::string>& args) { return Invoke(function, args); };
+        descriptor.invoker = [function](const std::vector<std::string>& args) {
+            return Invoke(function, args);
+        };
         descriptor.returnType = TypeNameText<R>();
         descriptor.paramNames = orv::registry::CopyNames(paramNames);
         descriptor.paramTypes = orv::registry::ParamTypeTexts<Args...>();
@@ -171,9 +187,11 @@ public:
             if (args.size() < sizeof...(Args)) throw std::invalid_argument("too few arguments");
             return [&]<std::size_t... I>(std::index_sequence<I...>) {
                 // A braced list converts its elements first to last.
-                std::tuple<std::decay_t<Args>...> values{orv::registry::ParseArg<std::decay_t<Args>>(args[I])...};
+                std::tuple<std::decay_t<Args>...> values{
+                    orv::registry::ParseArg<std::decay_t<Args>>(args[I])...};
                 return orv::registry::ResultToVariant(std::apply(function, values));
-            }(std::index_sequence_for<Args...>{});
+            }
+            (std::index_sequence_for<Args...>{});
         } catch (...) {
             std::cout << "[AutoFunctionAny] error parsing args\n";
             return orv::registry::ErrorVariant();

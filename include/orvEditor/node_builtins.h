@@ -20,8 +20,8 @@ bool RANDOM_BOOL();  // true when the draw's lowest bit is 0
 int ADD(int A, int B);
 int SUB(int A, int B);
 int MUL(int A, int B);
-int DIV(int A, int B);  // 0 for B == 0; INT_MIN / -1 wraps to INT_MIN
-int MOD(int A, int B);  // 0 for B == 0 and for INT_MIN % -1
+int DIV(int A, int B);             // 0 for B == 0; INT_MIN / -1 wraps to INT_MIN
+int MOD(int A, int B);             // 0 for B == 0 and for INT_MIN % -1
 int RANDOM_INT(int min, int max);  // uniform in [min, max]; with min > max outside (max, min)
 int CLAMP_INT(int val, int minVal, int maxVal);
 int LERP_INT(int a, int b, int t);

@@ -7,7 +7,15 @@
 #include "orvCore/vec_types.h"
 
 struct RuntimeValue {
-    enum Code : std::int32_t { None = 0, Bool = 1, Int = 2, Float = 3, String = 4, Vec3Value = 5, Vec2Value = 6 };
+    enum Code : std::int32_t {
+        None = 0,
+        Bool = 1,
+        Int = 2,
+        Float = 3,
+        String = 4,
+        Vec3Value = 5,
+        Vec2Value = 6
+    };
 
     std::int32_t code = None;
     union {

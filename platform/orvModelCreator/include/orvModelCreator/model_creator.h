@@ -67,7 +67,7 @@ void EnableRepairTool();
 void DisableTools();
 
 // Tool state.
-bool IsToolModeActive();  // some tool is active
+bool IsToolModeActive();                                  // some tool is active
 bool IsToolModeActiveByName(const std::string& modeStr);  // the active tool has that name
 
 // Tool actions, recorded by name.
