@@ -13,6 +13,7 @@
 #include "orvCore/config.h"
 #include "orvCore/logger.h"
 #include "orvCore/virtual_file_system.h"
+#include "scratch_folder.h"
 #include "tools/archive_writer.h"
 
 namespace fs = std::filesystem;
@@ -22,28 +23,12 @@ namespace {
 
 class ConfigManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder =
-            fs::temp_directory_path() / ("orv_config_" + std::to_string(::getpid()) + "_" + test->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        LOG.ClearLogs();
-    }
-    void TearDown() override {
-        g_VFS.UnmountAll();
-        fs::remove_all(folder);
-    }
-
-    std::string WriteFile(const std::string& name, const std::string& bytes) const {
-        const std::string path = (folder / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    void SetUp() override { LOG.ClearLogs(); }
+    void TearDown() override { g_VFS.UnmountAll(); }
 
     // Packs the files into one archive and mounts it into g_VFS.
     void MountArchive(const std::vector<orv::tools::ArchiveFile>& files) const {
-        const std::string path = (folder / "fixture.orvdata").string();
+        const std::string path = folder / "fixture.orvdata";
         ASSERT_TRUE(orv::tools::WriteFileAtomically(path, orv::tools::BuildArchive(files)));
         ASSERT_TRUE(g_VFS.Mount(path));
     }
@@ -53,7 +38,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path folder;
+    orv::test::ScratchFolder folder;
 };
 
 bool Logged(LogLevel level, const std::string& text) {
@@ -110,7 +95,7 @@ TEST_F(ConfigManagerTest, LineGrammarIsTheSameForEveryReader) {
     for (std::size_t i = 0; i < GrammarCases().size(); ++i) {
         const GrammarCase& c = GrammarCases()[i];
         ConfigManager config;
-        config.loadConfig(WriteFile("case.cfg", c.text));
+        config.loadConfig(folder.Write("case.cfg", c.text));
         EXPECT_EQ(config.getAll(), c.expected) << "loadConfig: " << c.name;
 
         config.loadConfigVFS("configs/case" + std::to_string(i) + ".cfg");
@@ -126,7 +111,7 @@ TEST_F(ConfigManagerTest, StreamReaderSkipsFloatWordAfterBool) {
     const std::string text = "bool float speed = 2\n";
     MountArchive({TextFile("typed.cfg", text)});
     ConfigManager config;
-    config.loadConfig(WriteFile("typed.cfg", text));
+    config.loadConfig(folder.Write("typed.cfg", text));
     EXPECT_EQ(config.getAll(), (Table{{"speed", "2"}}));
     config.loadConfigVFS("typed.cfg");
     EXPECT_EQ(config.getAll(), (Table{{"speed", "2"}}));
@@ -143,7 +128,7 @@ TEST_F(ConfigManagerTest, DiskReaderDropsOneCarriageReturnOthersKeepIt) {
     MountArchive({TextFile("crlf.cfg", text)});
 
     ConfigManager config;
-    config.loadConfig(WriteFile("crlf.cfg", text));
+    config.loadConfig(folder.Write("crlf.cfg", text));
     EXPECT_EQ(config.getAll(), (Table{{"a", "1"}, {"b", "2"}, {"c", "3\r"}}));
 
     // A typed value ends at white space, so only untyped values keep the "\r".
@@ -161,12 +146,12 @@ TEST_F(ConfigManagerTest, EveryReaderEmptiesTheTableFirst) {
     const auto refill = [&] { config.setConfigValue("old", "value"); };
 
     refill();
-    config.loadConfig(WriteFile("other.cfg", "new = 1\n"));
+    config.loadConfig(folder.Write("other.cfg", "new = 1\n"));
     EXPECT_EQ(config.getAll(), (Table{{"new", "1"}}));
 
     refill();
     LOG.ClearLogs();
-    config.loadConfig((folder / "missing.cfg").string());
+    config.loadConfig(folder / "missing.cfg");
     EXPECT_TRUE(config.getAll().empty());
     EXPECT_TRUE(LOG.GetLogs().empty());
 
@@ -224,7 +209,7 @@ TEST_F(ConfigManagerTest, SettersStoreTextFormsAndSetFloatLogs) {
 }
 
 TEST_F(ConfigManagerTest, SaveWritesEveryEntryAndReadsBackWithoutTypeWords) {
-    const std::string path = WriteFile("settings.cfg", std::string(200, 'x') + "\n");
+    const std::string path = folder.Write("settings.cfg", std::string(200, 'x') + "\n");
     ConfigManager config;
     std::istringstream source("bool flag = true\n# note = kept\n");
     config.loadFromStream(source);
@@ -248,13 +233,13 @@ TEST_F(ConfigManagerTest, FailedSaveLeavesFileAndTableAlone) {
     ConfigManager config;
     config.setConfigValue("a", "1");
 
-    const std::string noFolder = (folder / "missing" / "out.cfg").string();
+    const std::string noFolder = folder / "missing/out.cfg";
     config.saveConfig(noFolder);
     EXPECT_TRUE(Logged(LogLevel::DEBUG, "Unable to open file " + noFolder));
     EXPECT_FALSE(Logged(LogLevel::DEBUG, "Config saved to"));
 
     // The rename over a non-empty folder fails after the data was written.
-    const std::string occupied = (folder / "occupied").string();
+    const std::string occupied = folder / "occupied";
     fs::create_directories(occupied + "/inside");
     LOG.ClearLogs();
     config.saveConfig(occupied);
@@ -266,9 +251,9 @@ TEST_F(ConfigManagerTest, FailedSaveLeavesFileAndTableAlone) {
 }
 
 TEST_F(ConfigManagerTest, SaveReplacesALinkedFileInPlaceKeepingItsMode) {
-    const std::string real = WriteFile("real.cfg", "old = 1\n");
+    const std::string real = folder.Write("real.cfg", "old = 1\n");
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
-    const std::string link = (folder / "link.cfg").string();
+    const std::string link = folder / "link.cfg";
     fs::create_symlink(real, link);
 
     ConfigManager config;
@@ -282,7 +267,7 @@ TEST_F(ConfigManagerTest, SaveReplacesALinkedFileInPlaceKeepingItsMode) {
 
 TEST_F(ConfigManagerTest, SaveRefusesAReadOnlyFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
-    const std::string path = WriteFile("locked.cfg", "old = 1\n");
+    const std::string path = folder.Write("locked.cfg", "old = 1\n");
     fs::permissions(path, fs::perms::owner_read);
     ConfigManager config;
     config.setConfigValue("new", "2");

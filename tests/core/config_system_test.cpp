@@ -1,7 +1,6 @@
 // Tests of ConfigSystem: creating sets, reading them from archives, saving and the
 // lookups that must never create a set.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "orvCore/config.h"
 #include "orvCore/logger.h"
 #include "orvCore/virtual_file_system.h"
+#include "scratch_folder.h"
 #include "tools/archive_writer.h"
 
 namespace fs = std::filesystem;
@@ -25,15 +25,9 @@ class ConfigSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = fs::temp_directory_path() / ("orv_configsys_" + std::to_string(::getpid()) + "_" + testName);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         LOG.ClearLogs();
     }
-    void TearDown() override {
-        g_VFS.UnmountAll();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { g_VFS.UnmountAll(); }
 
     std::string Name(const std::string& suffix) const { return testName + "." + suffix; }
 
@@ -41,13 +35,13 @@ protected:
         std::vector<orv::tools::ArchiveFile> packed;
         for (const auto& [path, text] : files)
             packed.push_back({path, std::vector<std::uint8_t>(text.begin(), text.end())});
-        const std::string archive = (folder / "configs.orvdata").string();
+        const std::string archive = folder / "configs.orvdata";
         ASSERT_TRUE(orv::tools::WriteFileAtomically(archive, orv::tools::BuildArchive(packed)));
         ASSERT_TRUE(g_VFS.Mount(archive));
     }
 
     std::string testName;
-    fs::path folder;
+    orv::test::ScratchFolder folder;
 };
 
 bool Logged(LogLevel level, const std::string& text) {
@@ -64,11 +58,11 @@ TEST_F(ConfigSystemTest, LoadConfigCreatesTheSetEvenForAMissingFile) {
     EXPECT_EQ(&system, &ConfigSystem::Get());
 
     const std::string name = Name("missing");
-    system.loadConfig(name, (folder / "absent.cfg").string());
+    system.loadConfig(name, folder / "absent.cfg");
     ASSERT_TRUE(system.has(name));
     EXPECT_TRUE(system.get(name).getAll().empty());
 
-    const std::string path = (folder / "present.cfg").string();
+    const std::string path = folder / "present.cfg";
     std::ofstream(path) << "speed = 5\r\n";
     system.loadConfig(name, path);
     EXPECT_EQ(system.get(name).getAll(), (Table{{"speed", "5"}}));
@@ -77,7 +71,7 @@ TEST_F(ConfigSystemTest, LoadConfigCreatesTheSetEvenForAMissingFile) {
 TEST_F(ConfigSystemTest, AbsentSetIsNeverCreatedByLookupsOrSaves) {
     ConfigSystem& system = ConfigSystem::Get();
     const std::string name = Name("absent");
-    const std::string path = (folder / "out.cfg").string();
+    const std::string path = folder / "out.cfg";
 
     system.saveConfig(name, path);
     EXPECT_FALSE(fs::exists(path));
@@ -89,10 +83,10 @@ TEST_F(ConfigSystemTest, AbsentSetIsNeverCreatedByLookupsOrSaves) {
 TEST_F(ConfigSystemTest, SaveWritesAnExistingSet) {
     ConfigSystem& system = ConfigSystem::Get();
     const std::string name = Name("saved");
-    system.loadConfig(name, (folder / "absent.cfg").string());
+    system.loadConfig(name, folder / "absent.cfg");
     system.get(name).setBool("v", true);
 
-    const std::string path = (folder / "out.cfg").string();
+    const std::string path = folder / "out.cfg";
     system.saveConfig(name, path);
     ConfigManager reread;
     reread.loadConfig(path);
@@ -124,7 +118,7 @@ TEST_F(ConfigSystemTest, FailedArchiveLoadLogsAndLeavesSetsAlone) {
     EXPECT_TRUE(Logged(LogLevel::DEBUG, "VFS: Unable to load config from: configs/nowhere.cfg"));
 
     const std::string kept = Name("kept");
-    system.loadConfig(kept, (folder / "absent.cfg").string());
+    system.loadConfig(kept, folder / "absent.cfg");
     system.get(kept).setConfigValue("a", "1");
     system.loadConfigFromVFS(kept, "configs/nowhere.cfg");
     EXPECT_EQ(system.get(kept).getAll(), (Table{{"a", "1"}}));

@@ -2,11 +2,11 @@
 // and configs one level up): which archives get mounted and in what order, the two
 // start-up configurations, the clock, and the build information printout.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "orvCore/core.h"
 #include "orvCore/time_system.h"
 #include "orvCore/virtual_file_system.h"
+#include "scratch_folder.h"
 #include "tools/archive_writer.h"
 
 namespace fs = std::filesystem;
@@ -34,33 +35,23 @@ std::string ReadVfs(const std::string& path) {
 class CoreStartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = fs::current_path();
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root = fs::temp_directory_path() / ("orv_core_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(root);
         fs::create_directories(root / "bin");
-        fs::current_path(root / "bin");
+        workingFolder.emplace(root / "bin");
         g_VFS.UnmountAll();
         CONFIG::PATHS.settingsConfigPath = "../configs/settings.cfg";
     }
     void TearDown() override {
         g_VFS.UnmountAll();
         CONFIG::PATHS = ConfigPaths();
-        fs::current_path(previous);
-        fs::remove_all(root);
     }
 
     void WriteArchive(const std::string& name, const std::vector<orv::tools::ArchiveFile>& files) const {
         ASSERT_TRUE(orv::tools::WriteFileAtomically((root / name).string(), orv::tools::BuildArchive(files)));
     }
 
-    void WriteText(const fs::path& relative, const std::string& text) const {
-        fs::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative) << text;
-    }
-
-    fs::path previous;
-    fs::path root;
+    orv::test::ScratchFolder scratch;
+    const fs::path root = scratch.path();
+    std::optional<orv::test::ScopedWorkingDirectory> workingFolder;  // bin/ until the test ends
 };
 
 TEST_F(CoreStartupTest, WithoutArchivesOrConfigsStartsClockAndMountsNothing) {
@@ -94,8 +85,8 @@ TEST_F(CoreStartupTest, MountsFourArchivesInOrderAndLoadsBothConfigs) {
     WriteArchive("scripts.orvdata", {{"../scripts/autorun.lua", Bytes("print(1)")}});
     WriteArchive("content.orvdata", {{"../shared.txt", Bytes("content")}, {"../content/a.txt", Bytes("a")}});
     WriteArchive("configs.orvdata", {{"../shared.txt", Bytes("configs")}});
-    WriteText("configs/program_init.cfg", "title = Orvane\nfloat ui_scale = 1.5\n");
-    WriteText("configs/settings.cfg", "language = en\n");
+    scratch.Write("configs/program_init.cfg", "title = Orvane\nfloat ui_scale = 1.5\n");
+    scratch.Write("configs/settings.cfg", "language = en\n");
 
     Core core;
     core.InitCore();

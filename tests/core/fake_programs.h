@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace fake {
 
 // Single-quoted for sh, so the script reproduces the text byte for byte.
@@ -45,14 +47,8 @@ protected:
     void SetUp() override {
         const char* path = std::getenv("PATH");
         savedPath = path ? path : "";
-        std::string pattern = (std::filesystem::temp_directory_path() / "orv_fake_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
     }
-    void TearDown() override {
-        setenv("PATH", savedPath.c_str(), 1);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
 
     // Only this folder on PATH: programs not written here are missing.
     void UseOnlyFolderOnPath() { setenv("PATH", folder.c_str(), 1); }
@@ -94,7 +90,8 @@ protected:
         return {};
     }
 
-    std::filesystem::path folder;
+    orv::test::ScratchFolder scratch;
+    const std::filesystem::path folder = scratch.path();
     std::string savedPath;
 };
 

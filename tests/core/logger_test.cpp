@@ -4,7 +4,6 @@
 #include "orvCore/logger.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 using TestLogger = Logger<double>;
@@ -54,21 +55,9 @@ void WriteLines(const fs::path& path, int count, const std::string& text = "old"
 // Each test runs in a fresh folder of its own, which is where "_log.cn" goes.
 class LoggerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous = fs::current_path();
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = fs::temp_directory_path() / ("orv_logger_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
-
-    fs::path previous;
-    fs::path folder;
+    orv::test::ScratchFolder scratch;
+    const fs::path folder = scratch.path();
+    orv::test::ScopedWorkingDirectory workingFolder{folder};
 };
 
 struct TextCase {

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "fake_programs.h"
 
@@ -19,24 +18,15 @@ namespace {
 
 class WriteProbe : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orv_probe_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        fs::permissions(folder, fs::perms::owner_all);
-        fs::remove_all(folder);
-    }
-    fs::path Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-        return folder / name;
-    }
-    fs::path folder;
+    // One test opens the folder to everyone for the unprivileged probe; close it again.
+    void TearDown() override { fs::permissions(folder, fs::perms::owner_all); }
+
+    orv::test::ScratchFolder scratch;
+    const fs::path folder = scratch.path();
 };
 
 TEST_F(WriteProbe, ExistingFileIsReportedWritableAndKeepsItsBytes) {
-    fs::path file = Write("model.stl", std::string("solid \0 keep me", 15));
+    fs::path file = scratch.Write("model.stl", std::string("solid \0 keep me", 15));
     auto before = fs::last_write_time(file);
     EXPECT_TRUE(CanWriteFile(file.string()));
     EXPECT_EQ(fake::ReadFile(file), std::string("solid \0 keep me", 15));
@@ -79,7 +69,7 @@ bool RefusedByUnprivilegedProbe(const std::vector<fs::path>& paths) {
 }
 
 TEST_F(WriteProbe, ReadOnlyFileAndFolderAreRefused) {
-    fs::path file = Write("locked.stl", "data");
+    fs::path file = scratch.Write("locked.stl", "data");
     fs::create_directory(folder / "locked");
     fs::permissions(folder, fs::perms::all);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

@@ -4,36 +4,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path = fs::temp_directory_path() / ("orv_text_" + std::to_string(::getpid()) + "_" + test->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~ScratchFolder() { fs::remove_all(path); }
-
-    std::string Write(const std::string& relative, const std::string& bytes) const {
-        const fs::path file = path / relative;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
-    }
-
-    fs::path path;
-};
+using orv::test::ScratchFolder;
 
 const std::string kReplacement = "\xEF\xBF\xBD";
 
@@ -120,7 +102,7 @@ TEST(TextEncoding, ShortPathOfExistingPathIsThePathItself) {
 
 TEST(TextEncoding, ShortPathOfMissingPathIsEmptyWithMessage) {
     ScratchFolder folder;
-    const std::string missing = (folder.path / "nope.txt").string();
+    const std::string missing = folder / "nope.txt";
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(ConvertUtf8ToShortPath(missing), "");
@@ -163,10 +145,10 @@ TEST(ReadFileToMemory, PathWithoutAnyDotGivesEmptyExtension) {
 TEST(ReadFileToMemory, FailuresGiveEmptyVectorMessageAndKeepExtension) {
     ScratchFolder folder;
     const std::string empty = folder.Write("empty.obj", "");
-    const std::string missing = (folder.path / "missing.obj").string();
-    const std::string directory = (folder.path / "sub.dir").string();
+    const std::string missing = folder / "missing.obj";
+    const std::string directory = folder / "sub.dir";
     fs::create_directories(directory);
-    const std::string fifo = (folder.path / "pipe.ply").string();
+    const std::string fifo = folder / "pipe.ply";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
     struct Case {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "scratch_folder.h"
 #include "tools/archive_writer.h"
 
 namespace fs = std::filesystem;
@@ -45,16 +46,8 @@ private:
 
 class VirtualFileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("orv_vfs_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string WriteBytes(const std::string& name, const Bytes& bytes) {
-        const std::string path = (dir / name).string();
+        const std::string path = dir / name;
         EXPECT_TRUE(orv::tools::WriteFileAtomically(path, bytes));
         return path;
     }
@@ -62,7 +55,7 @@ protected:
         return WriteBytes(name, orv::tools::BuildArchive(files));
     }
 
-    fs::path dir;
+    orv::test::ScratchFolder dir;
     VirtualFileSystem vfs;
 };
 
@@ -158,7 +151,7 @@ TEST_F(VirtualFileSystemTest, BrokenArchivesReportWhereTheyEnd) {
         EXPECT_EQ(err.Text(), expected) << c.name;
     }
     StreamCapture err(std::cerr);
-    const std::string missing = (dir / "missing.orvdata").string();
+    const std::string missing = dir / "missing.orvdata";
     EXPECT_FALSE(vfs.Mount(missing));
     EXPECT_EQ(err.Text(), "ERROR: Cannot open archive: " + missing + "\n");
 
@@ -236,7 +229,7 @@ TEST_F(VirtualFileSystemTest, ForgedEntriesFailWithoutHarmingTheArchive) {
     EXPECT_TRUE(vfs.ReadFile("empty_far_away", empty));
     EXPECT_TRUE(empty.empty());
     ASSERT_TRUE(vfs.Mount(WriteArchive("backup.orvdata", {{"past_end", ToBytes("backup")}})));
-    const std::string logPath = (dir / "requests.log").string();
+    const std::string logPath = dir / "requests.log";
     {
         StreamCapture out(std::cout);
         vfs.EnableLogging(logPath);
@@ -279,8 +272,8 @@ TEST_F(VirtualFileSystemTest, RequestLogRecordsEachOutcome) {
     EXPECT_FALSE(vfs.IsLogOpen());
     vfs.Log("dropped while closed");
 
-    const std::string first = (dir / "first.log").string();
-    const std::string second = (dir / "second \"q\" \\.log").string();
+    const std::string first = dir / "first.log";
+    const std::string second = dir / "second \"q\" \\.log";
     StreamCapture out(std::cout);
     vfs.EnableLogging(first);
     ASSERT_TRUE(vfs.IsLogOpen());
@@ -293,7 +286,7 @@ TEST_F(VirtualFileSystemTest, RequestLogRecordsEachOutcome) {
     ASSERT_TRUE(vfs.IsLogOpen());
     vfs.ReadFile("./a", bytes);
 
-    const std::string secondEscaped = (dir / "second \\\"q\\\" \\\\.log").string();
+    const std::string secondEscaped = dir / "second \\\"q\\\" \\\\.log";
     EXPECT_EQ(out.Text(), "[VFS] Logging enabled to: \"" + first + "\"\n[VFS] Logging enabled to: \"" +
                               secondEscaped + "\"\n");
     EXPECT_EQ(
@@ -306,7 +299,7 @@ TEST_F(VirtualFileSystemTest, RequestLogRecordsEachOutcome) {
               "\xEF\xBB\xBF[VFS LOG] Started\n"
               "[READ REQUEST] ./a\n[NORMALIZED]   a\n[SUCCESS] Loaded 1 bytes from archive[0]\n");
 
-    vfs.EnableLogging((dir / "no_such_folder" / "x.log").string());
+    vfs.EnableLogging(dir / "no_such_folder/x.log");
     EXPECT_FALSE(vfs.IsLogOpen());
     EXPECT_TRUE(vfs.ReadFile("a", bytes));
 }
@@ -353,7 +346,7 @@ TEST_F(VirtualFileSystemTest, ConcurrentReadersGetTheirOwnBytes) {
     ASSERT_TRUE(vfs.Mount(WriteArchive("shared.orvdata", shared)));
     ASSERT_TRUE(vfs.Mount(WriteArchive("other.orvdata", other)));
     const std::string late = WriteArchive("late.orvdata", {{"late", ToBytes("L")}});
-    const std::string logPath = (dir / "threads.log").string();
+    const std::string logPath = dir / "threads.log";
     {
         StreamCapture out(std::cout);
         vfs.EnableLogging(logPath);

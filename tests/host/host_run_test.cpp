@@ -12,6 +12,7 @@
 #include <string>
 
 #include "orvCore/virtual_file_system.h"
+#include "scratch_folder.h"
 #include "tools/archive_writer.h"
 
 namespace fs = std::filesystem;
@@ -70,17 +71,13 @@ RunResult RunHost(const fs::path& workingFolder) {
     return result;
 }
 
+// A deployed-program tree: archives and configs in the root, the working folder bin/.
 class HostRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root = fs::temp_directory_path() / ("orv_host_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(root);
-        fs::create_directories(root / "bin");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { fs::create_directories(root / "bin"); }
 
-    fs::path root;
+    orv::test::ScratchFolder scratch;
+    const fs::path root = scratch.path();
 };
 
 TEST_F(HostRunTest, StartsInDeployedTreeAndPrintsBuildInfo) {

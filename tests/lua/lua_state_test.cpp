@@ -1,25 +1,12 @@
 // Tests of state creation, library sets, chunk loading (text only) and error texts.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "orvLua/orvlua.h"
+#include "scratch_folder.h"
 
 using namespace orvlua;
 
 namespace {
-
-std::filesystem::path WriteTempFile(const std::string& name, const std::string& bytes) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("orvlua_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    const auto path = dir / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
 
 std::string BinaryChunk() {
     State s(Libs::Base | Libs::String);
@@ -75,19 +62,19 @@ TEST(LuaState, RunChunkReturnsAllResultsAndNamesTheChunk) {
 
 TEST(LuaState, RunFileLoadsTextAndReportsMissingFiles) {
     State s(Libs::Base);
-    const auto good = WriteTempFile("good.lua", "value = 41 + 1\nreturn value");
+    const orv::test::ScratchFolder folder;
+    const std::string good = folder.Write("good.lua", "value = 41 + 1\nreturn value");
     RunResult r = RunFile(s, good);
     ASSERT_TRUE(r.Ok()) << r.message;
     EXPECT_EQ(GetGlobal<int>(s, "value"), 42);
 
-    RunResult syntax = RunFile(s, WriteTempFile("syntax.lua", "return {"));
+    RunResult syntax = RunFile(s, folder.Write("syntax.lua", "return {"));
     EXPECT_EQ(syntax.status, LUA_ERRSYNTAX);
     EXPECT_NE(syntax.message.find("syntax.lua:1:"), std::string::npos) << syntax.message;
 
-    RunResult missing = RunFile(s, good.parent_path() / "none.lua");
+    RunResult missing = RunFile(s, folder / "none.lua");
     EXPECT_EQ(missing.status, LUA_ERRFILE);
     EXPECT_NE(missing.message.find("cannot open"), std::string::npos);
-    std::filesystem::remove_all(good.parent_path());
 }
 
 TEST(LuaState, PrecompiledChunksAreRefusedFromBytesAndFiles) {
@@ -98,11 +85,11 @@ TEST(LuaState, PrecompiledChunksAreRefusedFromBytesAndFiles) {
     EXPECT_NE(fromBytes.message.find("attempt to load a binary chunk"), std::string::npos)
         << fromBytes.message;
 
-    const auto path = WriteTempFile("bin.lua", binary);
+    const orv::test::ScratchFolder folder;
+    const std::string path = folder.Write("bin.lua", binary);
     RunResult fromFile = RunFile(s, path);
     EXPECT_EQ(fromFile.status, LUA_ERRSYNTAX);
     EXPECT_NE(fromFile.message.find("binary chunk"), std::string::npos);
-    std::filesystem::remove_all(path.parent_path());
 }
 
 TEST(LuaState, ErrorTextsForTextAndNonTextErrorObjects) {

@@ -3,44 +3,27 @@
 #include "orvLuaBuilder/lua_builder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "orvCore/virtual_file_system.h"
+#include "scratch_folder.h"
 #include "tools/archive_writer.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class LuaBuilderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("orv_lb_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        g_VFS.UnmountAll();
-        fs::remove_all(dir);
-    }
-    std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    fs::path dir;
+    void TearDown() override { g_VFS.UnmountAll(); }
+    orv::test::ScratchFolder folder;
 };
 
 TEST_F(LuaBuilderTest, ReadsStringsInOrderAndSkipsOtherValues) {
-    const std::string path = Write("list.lua", "return { 'a.mat', 2, 'b.mat', {}, 'c.mat' }");
+    const std::string path = folder.Write("list.lua", "return { 'a.mat', 2, 'b.mat', {}, 'c.mat' }");
     EXPECT_EQ(orvlb::LoadMaterialsFromLua(path), (std::vector<std::string>{"a.mat", "b.mat", "c.mat"}));
 }
 
 TEST_F(LuaBuilderTest, ArchivesComeBeforeTheDisk) {
-    const std::string path = Write("list.lua", "return { 'disk' }");
-    const std::string archive = (dir / "a.orvdata").string();
+    const std::string path = folder.Write("list.lua", "return { 'disk' }");
+    const std::string archive = folder / "a.orvdata";
     const std::string text = "return { 'packed' }";
     orv::tools::WriteFileAtomically(
         archive, orv::tools::BuildArchive({{path, std::vector<std::uint8_t>(text.begin(), text.end())}}));
@@ -60,13 +43,13 @@ TEST_F(LuaBuilderTest, RefusedListsGiveNothingAndAReason) {
         {"\x1bLua", "Failed to run"},
     };
     for (const Case& c : cases) {
-        const std::string path = Write("bad.lua", c.body);
+        const std::string path = folder.Write("bad.lua", c.body);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(orvlb::LoadMaterialsFromLua(path).empty()) << c.body;
         EXPECT_NE(testing::internal::GetCapturedStderr().find(c.reason), std::string::npos) << c.body;
     }
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(orvlb::LoadTextureListFromLua((dir / "none.lua").string()).empty());
+    EXPECT_TRUE(orvlb::LoadTextureListFromLua(folder / "none.lua").empty());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("List file not found"), std::string::npos);
 }
 

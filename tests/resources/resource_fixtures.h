@@ -15,6 +15,7 @@
 
 #include "orvCore/logger.h"
 #include "orvCore/virtual_file_system.h"
+#include "scratch_folder.h"
 #include "tools/archive_writer.h"
 
 #pragma GCC diagnostic push
@@ -30,26 +31,10 @@ namespace orv::test {
 namespace fs = std::filesystem;
 
 // A fresh folder per test, removed with everything in it afterwards.
-class TempDir {
+class TempDir : public ScratchFolder {
 public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = fs::temp_directory_path() /
-                ("orv_res_" + std::to_string(stamp) + "_" + std::to_string(counter++));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::string str() const { return path_.string(); }
-
-private:
-    fs::path path_;
+    // The folder's path as text.
+    std::string str() const { return path().string(); }
 };
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "orvCore/virtual_file_system.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -19,20 +20,8 @@ namespace {
 
 class ArchiveWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("orv_writer_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void WriteText(const fs::path& path, const std::string& text) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
-    fs::path dir;
+    orv::test::ScratchFolder scratch;
+    const fs::path dir = scratch.path();
 };
 
 }  // namespace
@@ -58,8 +47,8 @@ TEST(ArchiveWriter, LaysOutHeaderDataAndTable) {
 }
 
 TEST_F(ArchiveWriterTest, PacksAFolderTreeThatMountsBack) {
-    WriteText(dir / "src" / "z.lua", "z");
-    WriteText(dir / "src" / "sub" / "deeper" / "a.cfg", "key = 1\n");
+    scratch.Write("src/z.lua", "z");
+    scratch.Write("src/sub/deeper/a.cfg", "key = 1\n");
     fs::create_directories(dir / "src" / "empty_folder");
 
     const auto files = orv::tools::CollectFolder((dir / "src").string(), "../scripts/");
@@ -93,7 +82,7 @@ TEST_F(ArchiveWriterTest, RefusesPathsLongerThanTheLengthField) {
 // An unreadable file is an error, not an empty file in the archive.
 TEST_F(ArchiveWriterTest, RefusesToPackAnUnreadableFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
-    WriteText(dir / "src" / "secret.lua", "x");
+    scratch.Write("src/secret.lua", "x");
     fs::permissions(dir / "src" / "secret.lua", fs::perms::none);
     EXPECT_THROW(orv::tools::CollectFolder((dir / "src").string(), "../scripts/"), std::runtime_error);
 }
