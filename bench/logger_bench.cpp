@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "figure_reporter.h"
 #include "orvCore/logger.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kTargetPerSecond = 150000.0;
-double g_bestPerSecond = 0.0;
 
 // Sends standard output and error to /dev/null while alive.
 class QuietConsole {
@@ -80,28 +81,18 @@ void BM_LogInfo(benchmark::State& state) {
 }
 BENCHMARK(BM_LogInfo)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(false);
 
-// Keeps the best repetition's rate for the closing line.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.aggregate_name.empty() && run.real_accumulated_time > 0) {
-                const double perSecond = static_cast<double>(run.iterations) / run.real_accumulated_time;
-                if (perSecond > g_bestPerSecond) g_bestPerSecond = perSecond;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
+    orv::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("logger: %.0f messages/s, target 150000 messages/s, ratio %.2f\n", g_bestPerSecond,
-                g_bestPerSecond / kTargetPerSecond);
+    // The best repetition's rate: the others carry more of the shared machine's noise.
+    double bestPerSecond = 0.0;
+    for (const auto& figure : reporter.figures)
+        bestPerSecond = std::max(bestPerSecond, figure.iterationsPerSecond);
+    std::printf("logger: %.0f messages/s, target 150000 messages/s, ratio %.2f\n", bestPerSecond,
+                bestPerSecond / kTargetPerSecond);
     return 0;
 }

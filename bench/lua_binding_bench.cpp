@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
+#include "figure_reporter.h"
 #include "orvLua/orvlua.h"
 
 namespace {
@@ -199,28 +199,18 @@ ORV_PAIR(Property);
 ORV_PAIR(TableRead);
 ORV_PAIR(ReturnValue);
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    orv::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nbinding layer / plain C API (target <= 1.30):\n");
     for (const char* name : {"CallFree", "CallLua", "Method", "Property", "TableRead", "ReturnValue"}) {
-        const auto bound = reporter.times.find(std::string("BM_") + name + "_Bound");
-        const auto plain = reporter.times.find(std::string("BM_") + name + "_Plain");
-        if (bound == reporter.times.end() || plain == reporter.times.end() || plain->second <= 0) continue;
-        std::printf("  %-12s %.2fx\n", name, bound->second / plain->second);
+        const double bound = reporter.Find(std::string("BM_") + name + "_Bound").cpuNs;
+        const double plain = reporter.Find(std::string("BM_") + name + "_Plain").cpuNs;
+        if (bound <= 0 || plain <= 0) continue;
+        std::printf("  %-12s %.2fx\n", name, bound / plain);
     }
     benchmark::Shutdown();
     return 0;

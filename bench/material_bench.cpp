@@ -26,7 +26,7 @@ const Fixture& Files() {
         fs::create_directories(f.dir);
         std::string list = "return {\n";
         for (int i = 0; i < kFiles; ++i) {
-            f.stems.push_back("m" + std::to_string(i));
+            f.stems.push_back(std::string("m").append(std::to_string(i)));
             f.paths.push_back((f.dir / (f.stems.back() + ".mat")).string());
             std::ofstream(f.paths.back()) << "return { name = 'mat" << i << "', transparency = 0.5, "
                                           << "Color = {0.1, 0.2, 0.3}, useEmission = true, "

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 
+#include "figure_reporter.h"
 #include "orvCore/number_text.h"
 #include "orvEditor/function_registry.h"
 #include "orvEditor/node_builtins.h"
@@ -36,30 +36,16 @@ BENCHMARK(ByName);
 BENCHMARK(InvokerAlreadyFound);
 BENCHMARK(ByHand);
 
-// Prints the two ratios after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double byName = times_["ByName"], found = times_["InvokerAlreadyFound"],
-                     hand = times_["ByHand"];
-        std::printf("registry: %zu descriptors\n", GetFunctionRegistry().size());
-        std::printf("ADD by name / invoker already found: %.2fx (target <= 2x)\n", byName / found);
-        std::printf("two-int invoker / parse and call by hand: %.2fx (target <= 2x)\n", found / hand);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    orv::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const double byName = reporter.Find("ByName").realNs;
+    const double found = reporter.Find("InvokerAlreadyFound").realNs;
+    const double hand = reporter.Find("ByHand").realNs;
+    std::printf("registry: %zu descriptors\n", GetFunctionRegistry().size());
+    std::printf("ADD by name / invoker already found: %.2fx (target <= 2x)\n", byName / found);
+    std::printf("two-int invoker / parse and call by hand: %.2fx (target <= 2x)\n", found / hand);
     return 0;
 }

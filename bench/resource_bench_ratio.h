@@ -1,28 +1,15 @@
-// Shared by the resource benchmarks: runs every benchmark, keeps each one's time per
-// iteration, and prints "name: x.xx ms, ratio r (limit l)" lines against a baseline.
+// Shared by the resource benchmarks: runs every benchmark five times and prints
+// "name: x.xx ms, ratio r (limit l)" lines of medians against a baseline.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
-namespace orv::bench {
+#include "figure_reporter.h"
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0)
-                seconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;  // real time per iteration
-};
+namespace orv::bench {
 
 // measured / baseline against limit; without a baseline, measured in ms against limit ms.
 struct Ratio {
@@ -40,21 +27,21 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
     args.insert(args.begin() + 1, {repetitions, aggregatesOnly});  // later user flags win
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
-    RecordingReporter reporter;
+    FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto median = [&](const char* name) { return reporter.seconds.find(std::string(name) + "_median"); };
+    // Real time per iteration in ms of the median repetition; 0 when it did not run.
+    auto medianMs = [&](const char* name) { return reporter.Find(name, "median").realNs / 1e6; };
     for (const Ratio& r : ratios) {
-        const auto measured = median(r.measured);
-        if (measured == reporter.seconds.end()) continue;
+        const double measured = medianMs(r.measured);
+        if (measured <= 0) continue;
         if (!r.baseline) {
-            std::printf("%s: %.4f ms (limit %.2f ms)\n", r.measured, measured->second * 1e3, r.limit);
+            std::printf("%s: %.4f ms (limit %.2f ms)\n", r.measured, measured, r.limit);
             continue;
         }
-        const auto baseline = median(r.baseline);
-        if (baseline == reporter.seconds.end()) continue;
-        std::printf("%s: %.3f ms vs %s: %.3f ms, ratio %.3f (limit %.2f)\n", r.measured,
-                    measured->second * 1e3, r.baseline, baseline->second * 1e3,
-                    measured->second / baseline->second, r.limit);
+        const double baseline = medianMs(r.baseline);
+        if (baseline <= 0) continue;
+        std::printf("%s: %.3f ms vs %s: %.3f ms, ratio %.3f (limit %.2f)\n", r.measured, measured, r.baseline,
+                    baseline, measured / baseline, r.limit);
     }
     benchmark::Shutdown();
     return 0;

@@ -8,10 +8,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 
+#include "figure_reporter.h"
 #include "orvCore/thread_pool.h"
 
 namespace {
@@ -104,36 +104,17 @@ BENCHMARK(BM_CpuTasks)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyTasks)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectFunctionCall)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Keeps every run's real time per iteration in nanoseconds for the ratio lines.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * toNs;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Get(const std::string& name) const {
-        const auto found = nanoseconds.find(name);
-        return found == nanoseconds.end() ? 0.0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> nanoseconds;
-};
-
-void PrintRatios(const RatioReporter& reporter) {
-    const double one = reporter.Get("BM_CpuTasks/1/real_time");
-    const double eight = reporter.Get("BM_CpuTasks/8/real_time");
+void PrintRatios(const orv::bench::FigureReporter& reporter) {
+    const double one = reporter.Find("BM_CpuTasks/1/real_time").realNs;
+    const double eight = reporter.Find("BM_CpuTasks/8/real_time").realNs;
     const double speedUp = one / eight;
     std::printf("\n== Thread pool figures ==\n");
     std::printf(
         "%d tasks of ~%.0f us: 1 worker %.2f ms, 8 workers %.2f ms  speed-up x%.2f  ratio to 8: %.2f (goal "
         ">= 0.80)\n",
         kTasksPerRound, kTaskMicroseconds, one / 1e6, eight / 1e6, speedUp, speedUp / 8.0);
-    const double perTask = reporter.Get("BM_EmptyTasks/real_time") / kEmptyTasksPerRound;
-    const double perCall = reporter.Get("BM_DirectFunctionCall/real_time") / kEmptyTasksPerRound;
+    const double perTask = reporter.Find("BM_EmptyTasks/real_time").realNs / kEmptyTasksPerRound;
+    const double perCall = reporter.Find("BM_DirectFunctionCall/real_time").realNs / kEmptyTasksPerRound;
     std::printf("Empty task: %.1f ns per task vs direct std::function call %.2f ns  ratio %.1f\n", perTask,
                 perCall, perTask / perCall);
 }
@@ -143,7 +124,7 @@ void PrintRatios(const RatioReporter& reporter) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     CalibratedSteps();
-    RatioReporter reporter;
+    orv::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter);
     benchmark::Shutdown();

@@ -6,10 +6,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unordered_map>
 
+#include "figure_reporter.h"
 #include "orvCore/virtual_file_system.h"
 #include "tools/archive_writer.h"
 
@@ -146,33 +146,9 @@ BENCHMARK(BM_Mount)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggreg
 BENCHMARK(BM_VfsMiss)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HashProbes)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// Keeps every run's time per iteration (ns) and throughput for the ratio lines; the
-// figures use the median of the repetitions, which the shared machine's noise moves least.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name != "median") continue;
-            benchmark::BenchmarkName name = run.run_name;
-            name.repetitions.clear();
-            const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const auto items = run.counters.find("items_per_second");
-            results[name.str()] = {run.GetAdjustedRealTime() * toNs,
-                                   items == run.counters.end() ? 0.0 : double(items->second)};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    struct Figure {
-        double ns = 0, itemsPerSecond = 0;
-    };
-    std::map<std::string, Figure> results;
-};
-
-void PrintRatios(const RatioReporter& reporter) {
-    const auto get = [&](const std::string& name) {
-        const auto found = reporter.results.find(name);
-        return found == reporter.results.end() ? RatioReporter::Figure{} : found->second;
-    };
+// The figures use the median of the repetitions, which the shared machine's noise moves least.
+void PrintRatios(const orv::bench::FigureReporter& reporter) {
+    const auto get = [&](const std::string& name) { return reporter.Find(name, "median"); };
     const auto read = [&](const char* what, std::size_t size, int threads) {
         return get(std::string(what) + "/" + std::to_string(size) +
                    "/real_time/threads:" + std::to_string(threads));
@@ -180,7 +156,7 @@ void PrintRatios(const RatioReporter& reporter) {
     std::printf("\n== VFS figures (ratio = VFS / baseline) ==\n");
     for (const auto& [size, label, limit] :
          {std::tuple{kSmall, "4 KiB", 1.3}, std::tuple{kLarge, "1 MiB", 1.1}}) {
-        const double vfs = read("BM_VfsRead", size, 1).ns, base = read("BM_Pread", size, 1).ns;
+        const double vfs = read("BM_VfsRead", size, 1).realNs, base = read("BM_Pread", size, 1).realNs;
         std::printf("ReadFile %s: %.0f ns vs pread %.0f ns  ratio %.2f (limit %.1f)\n", label, vfs, base,
                     vfs / base, limit);
         const double vfs3 =
@@ -190,10 +166,10 @@ void PrintRatios(const RatioReporter& reporter) {
         std::printf("ReadFile %s, 3 threads: throughput x%.2f of one thread vs pread x%.2f  ratio %.2f\n",
                     label, vfs3, base3, vfs3 / base3);
     }
-    const double perEntry = get("BM_Mount").ns / kMountEntries;
+    const double perEntry = get("BM_Mount").realNs / kMountEntries;
     std::printf("Mount of %d entries: %.0f ns per entry vs budget 300 ns  ratio %.2f\n", kMountEntries,
                 perEntry, perEntry / 300.0);
-    const double miss = get("BM_VfsMiss").ns, probes = get("BM_HashProbes").ns;
+    const double miss = get("BM_VfsMiss").realNs, probes = get("BM_HashProbes").realNs;
     std::printf("Miss over %d archives: %.0f ns vs normalise + %d hash probes %.0f ns  ratio %.2f\n",
                 kMissArchives, miss, kMissArchives, probes, miss / probes);
 }
@@ -203,7 +179,7 @@ void PrintRatios(const RatioReporter& reporter) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     GetFixture();
-    RatioReporter reporter;
+    orv::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter);
     benchmark::Shutdown();

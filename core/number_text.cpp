@@ -3,11 +3,9 @@
 
 #include <locale.h>
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -32,25 +30,6 @@ T ParseWith(const std::string& text, std::size_t* consumed, const char* name, Co
     return value;
 }
 
-bool OnlySpaceAfter(const std::string& text, std::size_t pos) {
-    for (; pos < text.size(); ++pos)
-        if (!std::isspace(static_cast<unsigned char>(text[pos]))) return false;
-    return true;
-}
-
-template <typename T, typename Parse>
-bool TryWhole(const std::string& text, T& out, Parse parse) {
-    try {
-        std::size_t used = 0;
-        T value = parse(text, &used);
-        if (!OnlySpaceAfter(text, used)) return false;
-        out = value;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 float ParseFloat(const std::string& text, std::size_t* consumed) {
@@ -58,33 +37,11 @@ float ParseFloat(const std::string& text, std::size_t* consumed) {
                             [](const char* s, char** e) { return strtof_l(s, e, CLocale()); });
 }
 
-double ParseDouble(const std::string& text, std::size_t* consumed) {
-    return ParseWith<double>(text, consumed, "stod",
-                             [](const char* s, char** e) { return strtod_l(s, e, CLocale()); });
-}
-
-long long ParseLongLong(const std::string& text, std::size_t* consumed, int base) {
-    return ParseWith<long long>(text, consumed, "stoll",
-                                [base](const char* s, char** e) { return std::strtoll(s, e, base); });
-}
-
-int ParseInt(const std::string& text, std::size_t* consumed, int base) {
+int ParseInt(const std::string& text, std::size_t* consumed) {
     const long value = ParseWith<long>(text, consumed, "stoi",
-                                       [base](const char* s, char** e) { return std::strtol(s, e, base); });
+                                       [](const char* s, char** e) { return std::strtol(s, e, 10); });
     if (value < INT_MIN || value > INT_MAX) throw std::out_of_range("stoi");
     return static_cast<int>(value);
-}
-
-bool TryParseFloat(const std::string& text, float& out) {
-    return TryWhole(text, out, [](const std::string& t, std::size_t* u) { return ParseFloat(t, u); });
-}
-
-bool TryParseDouble(const std::string& text, double& out) {
-    return TryWhole(text, out, [](const std::string& t, std::size_t* u) { return ParseDouble(t, u); });
-}
-
-bool TryParseInt(const std::string& text, int& out) {
-    return TryWhole(text, out, [](const std::string& t, std::size_t* u) { return ParseInt(t, u); });
 }
 
 int ScanCommaFloats(const std::string& text, int count, float* out) {

@@ -12,20 +12,12 @@
 
 namespace {
 
-std::string JoinFixed(const float* values, int count) {
+// The values joined by commas, each written by format.
+std::string Join(const float* values, int count, std::string (*format)(double, int)) {
     std::string text;
     for (int i = 0; i < count; ++i) {
         if (i > 0) text += ',';
-        text += orv::FormatFixed(values[i]);
-    }
-    return text;
-}
-
-std::string JoinGeneral(const float* values, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) text += ',';
-        text += orv::FormatGeneral(values[i]);
+        text += format(values[i], 6);
     }
     return text;
 }
@@ -56,11 +48,11 @@ std::string VarValueToString(const RegisteredVar& var) {
         case VarType::String:
             return *static_cast<const std::string*>(var.ptr);
         case VarType::Vec3:
-            return JoinFixed(static_cast<const float*>(var.ptr), 3);
+            return Join(static_cast<const float*>(var.ptr), 3, orv::FormatFixed);
         case VarType::Vec2:
-            return JoinFixed(static_cast<const float*>(var.ptr), 2);
+            return Join(static_cast<const float*>(var.ptr), 2, orv::FormatFixed);
         case VarType::Float4:
-            return JoinFixed(static_cast<const float*>(var.ptr), 4);
+            return Join(static_cast<const float*>(var.ptr), 4, orv::FormatFixed);
         default:
             return "<unsupported>";
     }
@@ -68,12 +60,12 @@ std::string VarValueToString(const RegisteredVar& var) {
 
 std::string Vec3ToText(const Vec3& value) {
     const float parts[3] = {value.x, value.y, value.z};
-    return JoinGeneral(parts, 3);
+    return Join(parts, 3, orv::FormatGeneral);
 }
 
 std::string Vec2ToText(const Vec2& value) {
     const float parts[2] = {value.x, value.y};
-    return JoinGeneral(parts, 2);
+    return Join(parts, 2, orv::FormatGeneral);
 }
 
 std::string VariantToText(const VariantValue& value) {
@@ -94,7 +86,7 @@ std::string VariantToText(const VariantValue& value) {
 }
 
 VariantValue ParseVariantFromText(const std::string& text, const std::string& typeName) {
-    if (typeName == "bool") return VariantValue::FromBool(text == "true" || text == "1");
+    if (typeName == "bool") return VariantValue::FromBool(AutoParser<bool>(text));
     if (typeName == "int") return VariantValue::FromNumber(static_cast<float>(orv::ParseInt(text)));
     if (typeName == "float") return VariantValue::FromNumber(orv::ParseFloat(text));
     if (typeName == "vec3") {

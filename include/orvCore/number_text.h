@@ -7,20 +7,12 @@
 
 namespace orv {
 
-// Like std::stof/std::stod/std::stoi in the C locale: leading white space skipped,
-// the longest numeric prefix used, its length stored in *consumed when given.
-// Throws std::invalid_argument("stof"/"stod"/"stoi") when no number starts the
-// text and std::out_of_range(same names) when it does not fit the type.
+// Like std::stof/std::stoi in the C locale: leading white space skipped, the longest
+// numeric prefix used, its length stored in *consumed when given. Throws
+// std::invalid_argument("stof"/"stoi") when no number starts the text and
+// std::out_of_range(same names) when it does not fit the type.
 float ParseFloat(const std::string& text, std::size_t* consumed = nullptr);
-double ParseDouble(const std::string& text, std::size_t* consumed = nullptr);
-int ParseInt(const std::string& text, std::size_t* consumed = nullptr, int base = 10);
-long long ParseLongLong(const std::string& text, std::size_t* consumed = nullptr, int base = 10);
-
-// Non-throwing forms: true and the value only when the whole text is one number
-// (optional surrounding white space allowed).
-bool TryParseFloat(const std::string& text, float& out);
-bool TryParseDouble(const std::string& text, double& out);
-bool TryParseInt(const std::string& text, int& out);
+int ParseInt(const std::string& text, std::size_t* consumed = nullptr);
 
 // Reads up to count floats separated by single commas, as sscanf with the pattern
 // "%f,%f,..." does: white space may precede each number, not a comma. Returns how

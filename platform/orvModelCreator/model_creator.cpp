@@ -1,6 +1,8 @@
 // Model-tool stand-in: a current tool mode, a shape and counters of the actions.
 #include "orvModelCreator/model_creator.h"
 
+#include <map>
+
 namespace orvmc {
 namespace {
 
@@ -37,10 +39,6 @@ const char* ToolModeName(ToolMode mode) {
 ToolMode CurrentToolMode() {
     return State().mode;
 }
-const std::map<std::string, int>& OperationCounts() {
-    return State().operations;
-}
-
 int OperationCount(const std::string& operation) {
     const auto it = State().operations.find(operation);
     return it == State().operations.end() ? 0 : it->second;

@@ -2,14 +2,13 @@
 // with the built-ins and a variable of every type registered.
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "orvCore/console_commands.h"
 #include "orvCore/variable_registry.h"
 #include "orvCore/vec_types.h"
+#include "quiet_streams.h"
 
 namespace {
 
@@ -26,19 +25,8 @@ struct Globals {
     float tint[4] = {};
 };
 
-// Swallows everything written to it.
-class NullBuffer : public std::streambuf {
-protected:
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
-
 bool Setup() {
-    // The logger's lines would flood the output; the streams are muted rather than
-    // the descriptors so that libFuzzer and the sanitizers still report on stderr.
-    static NullBuffer sink;
-    std::cout.rdbuf(&sink);
-    std::cerr.rdbuf(&sink);
+    orv::fuzz::MuteStandardStreams();
     static Globals g;
     RegisterVariable("flag", &g.flag, VarType::Bool);
     RegisterVariable("count", &g.count, VarType::Int);

@@ -2,16 +2,15 @@
 // Input: a function index byte, then the argument texts separated by NUL bytes.
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "orvEditor/function_registry.h"
+#include "quiet_streams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The invokers' failure lines would flood the fuzzer's own report.
-    static const bool quiet = (std::cout.rdbuf(nullptr), std::cerr.rdbuf(nullptr), true);
-    (void)quiet;
+    static const bool muted = (orv::fuzz::MuteStandardStreams(), true);
+    (void)muted;
     if (size < 1) return 0;
     const auto& list = GetFunctionRegistry();
     if (list.empty()) return 0;

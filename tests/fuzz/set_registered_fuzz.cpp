@@ -4,14 +4,13 @@
 // Parse-failure lines on the error stream are dropped to keep the output readable.
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "orvCore/graph_variable_registry.h"
 #include "orvCore/variable_registry.h"
+#include "quiet_streams.h"
 
 namespace {
 
@@ -59,10 +58,8 @@ void Apply(void (*set)(const std::string&)) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static std::ostringstream sink;
-    static std::streambuf* const quietErrors = std::cerr.rdbuf(sink.rdbuf());
-    (void)quietErrors;
-    sink.str({});
+    static const bool muted = (orv::fuzz::MuteStandardStreams(), true);
+    (void)muted;
     if (size == 0) return 0;
 
     const VarType type = static_cast<VarType>(data[0] % 12);

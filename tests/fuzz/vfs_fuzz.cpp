@@ -7,19 +7,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "orvCore/virtual_file_system.h"
+#include "quiet_streams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Never destroyed: std::cerr may still flush into it while the program exits.
-    static auto* const sink = new std::stringbuf;
-    static std::streambuf* const quietErrors = std::cerr.rdbuf(sink);
-    (void)quietErrors;
-    sink->str({});
+    static const bool muted = (orv::fuzz::MuteStandardStreams(), true);
+    (void)muted;
 
     static const std::string archive = "vfs_fuzz_" + std::to_string(::getpid()) + ".orvdata";
     {

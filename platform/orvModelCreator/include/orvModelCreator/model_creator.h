@@ -2,7 +2,6 @@
 // the tool state. Operations are recorded instead of editing a mesh.
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "orvCore/vec_types.h"
@@ -35,7 +34,6 @@ const char* ToolModeName(ToolMode mode);
 ToolMode CurrentToolMode();
 
 // How often each Apply.../ClearModifiedTriangles operation ran since the last reset.
-const std::map<std::string, int>& OperationCounts();
 int OperationCount(const std::string& operation);
 // The shape given to the last SetShape ("" before any).
 const std::string& CurrentShape();
