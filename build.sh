@@ -6,7 +6,8 @@
 set -eu
 ROOT=$(cd "$(dirname "$0")" && pwd)
 JOBS=$(nproc)
-FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+# The fuzzers share one time budget, so each target gets less as targets are added.
+FUZZ_BUDGET=${FUZZ_BUDGET:-480}
 
 configure_build() { # dir, extra cmake args...
   dir=$1; shift
@@ -22,14 +23,17 @@ run_fuzzers() {
   configure_build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DORV_BUILD_FUZZ=ON \
     -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF
   failed=0
+  count=$(ls "$ROOT"/build-fuzz/bin/*_fuzz 2>/dev/null | wc -l)
+  seconds=${FUZZ_SECONDS:-$(( FUZZ_BUDGET / (count > 0 ? count : 1) ))}
+  [ "$seconds" -ge 20 ] || seconds=20
   for f in "$ROOT"/build-fuzz/bin/*_fuzz; do
     [ -x "$f" ] || continue
     name=$(basename "$f")
     corpus="$ROOT/build-fuzz/corpus/$name"
     log="$ROOT/build-fuzz/$name.log"
     mkdir -p "$corpus"
-    echo "fuzz: $name for ${FUZZ_SECONDS}s"
-    if (cd "$ROOT/build-fuzz" && "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
+    echo "fuzz: $name for ${seconds}s"
+    if (cd "$ROOT/build-fuzz" && "$f" -max_total_time="$seconds" -rss_limit_mb=2048 \
           -print_final_stats=1 "$corpus" >"$log" 2>&1); then
       tail -n 4 "$log"
     else
@@ -46,7 +50,12 @@ case "${1:-}" in
     "$ROOT/setup.sh"
     configure_build build -DORV_BUILD_BENCH=OFF
     shift
-    cd "$ROOT/sample/bin" && exec "$ROOT/build/bin/orvane" "$@"
+    cd "$ROOT/sample/bin"
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "run: no display found; starting the program under Xvfb (a virtual display, nothing is shown)"
+      exec xvfb-run -a -s "-screen 0 1280x720x24" "$ROOT/build/bin/orvane" "$@"
+    fi
+    exec "$ROOT/build/bin/orvane" "$@"
     ;;
   test)
     "$ROOT/setup.sh"

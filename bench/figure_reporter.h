@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,20 @@ private:
         return f;
     }
 };
+
+// The fastest of many interleaved repetitions: the figure least disturbed by other load.
+inline double Fastest(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+// Initialises Google Benchmark with the repetitions of different runs alternating, so a change
+// in machine load hits every run alike.
+inline void InitializeInterleaved(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+}
 
 }  // namespace orv::bench

@@ -1,8 +1,10 @@
 // Logger throughput on one thread, with the console streams sent to /dev/null and the
 // full per-message work (list, console line, append to "_log.cn", 1000-line trim),
-// printed beside the target of 150,000 messages per second.
+// printed beside the target of 150,000 messages per second and beside the floor of the
+// contract: one console write and one write to the log file kept open, per message.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,6 +83,31 @@ void BM_LogInfo(benchmark::State& state) {
 }
 BENCHMARK(BM_LogInfo)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(false);
 
+// The floor; with state.range(0) set, also one stat of the log path per message, the
+// change check's own cost (timestamps queried per message make every append costlier on
+// file systems with fine-grained timestamps).
+void BM_Floor(benchmark::State& state) {
+    const bool statPath = state.range(0) != 0;
+    ScratchFolder scratch;
+    const std::string line = "INFO: [ModelService] Loaded mesh content/models/cube.obj | Value: 42.000000\n";
+    const std::size_t prefix = 6;
+    const int fd = ::open("_log.cn", O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    std::int64_t messages = 0;
+    {
+        QuietConsole quiet;
+        for (auto _ : state) {
+            struct stat info;
+            if (statPath) benchmark::DoNotOptimize(::stat("_log.cn", &info));
+            benchmark::DoNotOptimize(::write(STDOUT_FILENO, line.data(), line.size()));
+            benchmark::DoNotOptimize(::write(fd, line.data() + prefix, line.size() - prefix));
+            if (++messages % 1000 == 0) benchmark::DoNotOptimize(::ftruncate(fd, 0));
+        }
+    }
+    ::close(fd);
+    state.SetItemsProcessed(messages);
+}
+BENCHMARK(BM_Floor)->Arg(0)->Arg(1)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(false);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,10 +116,20 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // The best repetition's rate: the others carry more of the shared machine's noise.
-    double bestPerSecond = 0.0;
-    for (const auto& figure : reporter.figures)
-        bestPerSecond = std::max(bestPerSecond, figure.iterationsPerSecond);
-    std::printf("logger: %.0f messages/s, target 150000 messages/s, ratio %.2f\n", bestPerSecond,
-                bestPerSecond / kTargetPerSecond);
+    const auto best = [&](const std::string& name) {
+        double perSecond = 0.0;
+        for (const auto& figure : reporter.figures) {
+            if (figure.name.rfind(name, 0) == 0) perSecond = std::max(perSecond, figure.iterationsPerSecond);
+        }
+        return perSecond;
+    };
+    const double logger = best("BM_LogInfo"), floor = best("BM_Floor/0"), checked = best("BM_Floor/1");
+    std::printf("logger: %.0f messages/s, target 150000 messages/s, ratio %.2f\n", logger,
+                logger / kTargetPerSecond);
+    std::printf(
+        "logger: %.0f ns per message vs floor %.0f ns (console + log-file write), ratio %.2f (limit 2)\n",
+        1e9 / logger, 1e9 / floor, floor / logger);
+    std::printf("logger: %.0f ns per message vs floor + one stat of the path %.0f ns, ratio %.2f\n",
+                1e9 / logger, 1e9 / checked, checked / logger);
     return 0;
 }

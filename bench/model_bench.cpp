@@ -1,5 +1,6 @@
-// Model service against bare Assimp: a 200,000-triangle binary STL through LoadModel
-// versus ReadFileFromMemory with the same flags plus a hand-written copy of the mesh.
+// Model service against bare Assimp: a 200,000-triangle binary STL through LoadModel (imported
+// in the importer process, its meshes copied back through a socket) versus ReadFileFromMemory
+// with the same flags plus a hand-written copy of the mesh.
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 

@@ -1,5 +1,6 @@
-// Texture service against stb_image: a folder of 200 PNGs decoded through the service
-// versus the same files decoded in one plain loop, and the cost of starting a background load.
+// Texture service against stb_image: a folder of 200 PNGs decoded through a new service and
+// reloaded into a filled one, versus the same files decoded in one plain loop (freeing each
+// image, or keeping them all as the cache does), and the cost of starting a background load.
 #include <filesystem>
 #include <fstream>
 
@@ -59,10 +60,35 @@ void StbDirectLoop(benchmark::State& state) {
     }
 }
 
+// The same decodes with every image kept until the folder is done, as a cache must keep them:
+// the fresh memory the kept images need is touched here too.
+void StbKeepAllLoop(benchmark::State& state) {
+    std::vector<unsigned char*> kept(Images().size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            int w = 0, h = 0, c = 0;
+            kept[i] = stbi_load(Images()[i].c_str(), &w, &h, &c, 0);
+        }
+        benchmark::DoNotOptimize(kept.data());
+        for (unsigned char* pixels : kept) stbi_image_free(pixels);
+    }
+}
+
 void ServiceDirectoryLoad(benchmark::State& state) {
     const std::string folder = Folder();
     for (auto _ : state) {
         TextureServiceImpl service;
+        service.InitFromDirectory(folder, {"img7", "img9"});
+        benchmark::DoNotOptimize(service.HasTexture("img0"));
+    }
+}
+
+// Every key is replaced: the replaced buffers serve the new decodes.
+void ServiceDirectoryReload(benchmark::State& state) {
+    const std::string folder = Folder();
+    TextureServiceImpl service;
+    service.InitFromDirectory(folder, {});
+    for (auto _ : state) {
         service.InitFromDirectory(folder, {"img7", "img9"});
         benchmark::DoNotOptimize(service.HasTexture("img0"));
     }
@@ -84,7 +110,9 @@ void ServiceAsyncCallReturns(benchmark::State& state) {
 }
 
 BENCHMARK(StbDirectLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(StbKeepAllLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(ServiceDirectoryLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(ServiceDirectoryReload)->Unit(benchmark::kMillisecond);
 BENCHMARK(ServiceAsyncCallReturns)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 }  // namespace
@@ -93,6 +121,8 @@ int main(int argc, char** argv) {
     Images();
     const int result = orv::bench::RunWithRatios(argc, argv,
                                                  {{"ServiceDirectoryLoad", "StbDirectLoop", 1.15},
+                                                  {"ServiceDirectoryLoad", "StbKeepAllLoop", 1.15},
+                                                  {"ServiceDirectoryReload", "StbDirectLoop", 1.15},
                                                   {"ServiceAsyncCallReturns/iterations:50", nullptr, 1.0}});
     std::error_code ignored;
     fs::remove_all(Folder(), ignored);

@@ -1,22 +1,16 @@
 // ConfigManager: the key = value line grammar shared by the disk, archive and stream
 // readers, the whole-or-nothing writer, and the typed getters and setters.
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <locale>
 #include <memory>
 #include <sstream>
 
 #include "orvCore/config.h"
+#include "orvCore/file_io.h"
 #include "orvCore/logger.h"
 #include "orvCore/number_text.h"
 #include "orvCore/virtual_file_system.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The stream reader tests "float" only when no "bool" was found; the file and
 // archive readers test it in any case, so "bool float x" means "x" there.
@@ -76,36 +70,14 @@ void ReadLines(std::istream& input, TypeWordRule rule, bool stripCarriageReturn,
     }
 }
 
-// The file an in-place write would change: a link's target, so the link survives.
-// Empty when an existing file may not be written, as opening it would have failed.
-fs::path WritableTarget(const std::string& path) {
-    std::error_code error;
-    if (!fs::exists(path, error)) return path;
-    const fs::path target = fs::canonical(path, error);
-    if (error || ::access(target.c_str(), W_OK) != 0) return {};
-    return target;
-}
-
-// Writes the table to a temporary file beside the target, logging each entry, then
-// renames it over the target, so a failed save leaves the old file as it was.
+// Writes the table whole or not at all; each entry is logged once the file is in place.
 bool WriteTable(const ConfigManager::Table& table, const std::string& path) {
-    const fs::path target = WritableTarget(path);
-    if (target.empty()) return false;
-    const std::string temporary = target.string() + ".tmp";
-    std::ofstream out(temporary, std::ios::trunc);
-    if (!out) return false;
+    std::string text;
+    for (const auto& [key, value] : table) text.append(key).append(" = ").append(value).push_back('\n');
+    if (!orv::WriteFileAtomically(path, text)) return false;
     for (const auto& [key, value] : table) {
-        out << key << " = " << value << std::endl;
         LOG.Stream(LogLevel::INFO) << "Saving configuration: " << key << " = " << value;
         LOG.Flush(0);
-    }
-    out.close();
-    std::error_code error;
-    const fs::file_status old = fs::status(target, error);
-    if (fs::exists(old)) fs::permissions(temporary, old.permissions(), error);  // keep its mode
-    if (!out || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
     }
     return true;
 }
@@ -114,8 +86,10 @@ bool WriteTable(const ConfigManager::Table& table, const std::string& path) {
 
 void ConfigManager::loadConfig(const std::string& path) {
     config.clear();
-    std::ifstream file(path);
-    if (!file) return;
+    // A FIFO or device is refused rather than waited on.
+    std::string text;
+    if (!orv::ReadRegularFile(path, text)) return;
+    std::istringstream file(std::move(text));
     ReadLines(file, TypeWordRule::FloatAfterBool, true, config);
 }
 

@@ -2,8 +2,8 @@
 // global variable registry.
 #include "orvCore/console_commands.h"
 
+#include <algorithm>
 #include <exception>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -32,11 +32,25 @@ void Inform(const std::string& message) {
     LOG.Info(message, 0);
 }
 
+// The words between runs of white space, as stream extraction in the C locale splits them.
 std::vector<std::string> SplitWords(const std::string& line) {
-    std::istringstream in(line);
+    constexpr const char* kWhiteSpace = " \t\n\v\f\r";
     std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(std::move(word));
+    std::size_t start = line.find_first_not_of(kWhiteSpace);
+    while (start != std::string::npos) {
+        const std::size_t end = line.find_first_of(kWhiteSpace, start);
+        words.push_back(line.substr(start, end - start));
+        start = end == std::string::npos ? end : line.find_first_not_of(kWhiteSpace, end);
+    }
     return words;
+}
+
+// The most words any registered name can match: a name of w words holds w - 1 spaces.
+std::size_t LongestNameInWords(const ConsoleCommands::CommandMap& commands) {
+    std::size_t longest = 1;
+    for (const auto& [name, handler] : commands)
+        longest = std::max(longest, static_cast<std::size_t>(std::count(name.begin(), name.end(), ' ')) + 1);
+    return longest;
 }
 
 std::string FloatText(float value) {
@@ -48,6 +62,7 @@ std::string IntText(int value) {
 
 // The value as `get` shows it; the other types show nothing after " = ".
 std::string ValueText(const RegisteredVar& var) {
+    if (!var.ptr) return "";  // registered without storage: nothing to show
     switch (var.type) {
         case VarType::Bool:
             return *static_cast<const bool*>(var.ptr) ? "true" : "false";
@@ -124,11 +139,19 @@ void ConsoleCommands::RegisterCommand(const std::string& name, Handler handler) 
 void ConsoleCommands::ExecuteCommand(const std::string& line) {
     const std::vector<std::string> words = SplitWords(line);
     if (words.empty()) return;
+    // Only as many leading words as the longest name holds are joined, once, so a long
+    // line costs its length rather than the square of its word count.
+    const std::size_t most = std::min(words.size(), LongestNameInWords(commands));
+    std::string joined;
+    std::vector<std::size_t> ends;  // joined.size() after each word
+    for (std::size_t i = 0; i < most; ++i) {
+        if (i > 0) joined.push_back(' ');
+        joined += words[i];
+        ends.push_back(joined.size());
+    }
     // Longest prefix first, so "show grid" wins over "show" for "show grid on".
-    for (std::size_t k = words.size(); k >= 1; --k) {
-        std::string name = words[0];
-        for (std::size_t i = 1; i < k; ++i) name += ' ' + words[i];
-        const auto found = commands.find(name);
+    for (std::size_t k = most; k >= 1; --k) {
+        const auto found = commands.find(joined.substr(0, ends[k - 1]));
         if (found == commands.end()) continue;
         found->second(std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(k), words.end()));
         return;

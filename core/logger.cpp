@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <iostream>
+#include <locale>
 #include <thread>
 #include <unordered_map>
 
@@ -55,16 +57,18 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 template <typename T>
 struct Logger<T>::ThreadStreams {
     struct Buffer {
-        LogLevel level;
+        Buffer() { text.imbue(std::locale::classic()); }  // numbers print as in the C locale
+        LogLevel level = Logger<T>::DEBUG;
         std::ostringstream text;
     };
     std::unordered_map<std::thread::id, Buffer> byThread;
 };
 
 // "_log.cn" held open between messages. The line count is trusted only while the
-// path still names the file we hold and its size is what we left, so a file that
-// was truncated, replaced, appended to by someone else or left behind by a change
-// of the working folder is recounted (or reopened) before the next line goes in.
+// path still names the file we hold and its size and modification time are what we
+// left, so a file that was truncated, replaced, rewritten or appended to by someone
+// else or left behind by a change of the working folder is recounted (or reopened)
+// before the next line goes in.
 template <typename T>
 struct Logger<T>::LogFile {
     int fd = -1;
@@ -72,6 +76,7 @@ struct Logger<T>::LogFile {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
+    timespec modified{};
     std::size_t lines = 0;
 
     ~LogFile() { Close(); }
@@ -81,23 +86,39 @@ struct Logger<T>::LogFile {
         fd = -1;
     }
 
-    // True when the file is open and its line count is current.
+    // True when the file is open and its line count is current: one stat per message.
     bool Prepare() {
         struct stat onDisk;
         const bool same = fd >= 0 && ::stat(kLogFileName, &onDisk) == 0 && onDisk.st_dev == device &&
                           onDisk.st_ino == inode;
         if (!same) return Reopen();
-        if (onDisk.st_size != size) Recount();
+        if (onDisk.st_size != size || onDisk.st_mtim.tv_sec != modified.tv_sec ||
+            onDisk.st_mtim.tv_nsec != modified.tv_nsec)
+            Recount();
         return true;
+    }
+
+    // Only a regular file is used, opened without blocking: a FIFO of that name would
+    // otherwise hang every message.
+    static int OpenRegular(int access) {
+        const int opened = ::open(kLogFileName, access | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (opened < 0) return -1;
+        struct stat info;
+        if (::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(opened);
+            errno = EINVAL;
+            return -1;
+        }
+        return opened;
     }
 
     bool Reopen() {
         Close();
         countable = true;
-        fd = ::open(kLogFileName, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) {
+        fd = OpenRegular(O_RDWR);
+        if (fd < 0 && errno != EINVAL) {
             countable = false;
-            fd = ::open(kLogFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+            fd = OpenRegular(O_WRONLY);
         }
         if (fd < 0) return false;
         struct stat opened;
@@ -111,9 +132,16 @@ struct Logger<T>::LogFile {
         return true;
     }
 
+    // What we left: the size and time after our own last change.
+    void Remember() {
+        struct stat now;
+        if (::fstat(fd, &now) == 0) modified = now.st_mtim;
+    }
+
     void Recount() {
         lines = 0;
         size = 0;
+        Remember();
         if (!countable) return;
         char buffer[64 * 1024];
         for (;;) {
@@ -132,6 +160,7 @@ struct Logger<T>::LogFile {
         }
         size += static_cast<off_t>(length);
         lines += CountLineFeeds(data, length);
+        Remember();
     }
 
     void TrimPastLimit() {
@@ -139,6 +168,7 @@ struct Logger<T>::LogFile {
         if (::ftruncate(fd, 0) != 0) return;
         size = 0;
         lines = 0;
+        Remember();
     }
 };
 
@@ -153,52 +183,62 @@ Logger<T>::~Logger() {
     std::lock_guard<std::mutex> lock(mutex);
     for (auto& [thread, buffer] : streams->byThread) {
         const std::string text = buffer.text.str();
-        if (!text.empty()) Record(buffer.level, Compose(buffer.level, text, 0, "", nullptr, -1), 0);
+        if (!text.empty()) Record(buffer.level, text, 0, "", nullptr, -1);
     }
 }
 
 template <typename T>
-std::string Logger<T>::Compose(LogLevel level, const std::string& message, T value, const std::string& tag,
-                               const char* file, int line) {
-    std::string text;
+void Logger<T>::AppendText(std::string& out, LogLevel level, std::string_view message, T value,
+                           std::string_view tag, const char* file, int line) {
     if (level == WARNING || level == ERROR) {
-        text = "File: " + std::string(file ? file : "(unknown)") + ", Line: " + std::to_string(line) +
-               " | Description: " + message;
-    } else {
-        text = message;
+        out.append("File: ").append(file ? file : "(unknown)").append(", Line: ");
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
+        out.append(digits, end).append(" | Description: ");
     }
-    if (!tag.empty()) text += " | " + tag;
-    if (level != STRING) text += " | Value: " + orv::FormatFixed(static_cast<double>(value), 6);
-    return text;
+    out.append(message);
+    if (!tag.empty()) out.append(" | ").append(tag);
+    if (level != STRING) out.append(" | Value: ").append(orv::FormatFixed(static_cast<double>(value), 6));
 }
 
 template <typename T>
 void Logger<T>::Log(LogLevel level, const std::string& message, T value, const std::string& tag,
                     const char* file, int line) {
-    const std::string text = Compose(level, message, value, tag, file, line);
     std::lock_guard<std::mutex> lock(mutex);
-    Record(level, text, value);
+    Record(level, message, value, tag, file, line);
 }
 
+// The line is composed once, into a buffer kept between messages, and the list's oldest
+// entry gives its storage to the newest: a steady stream of messages allocates nothing.
 template <typename T>
-void Logger<T>::Record(LogLevel level, const std::string& text, T value) {
-    logs.push_back(LogEntry{level, text, value});
-    while (logs.size() > maxEntries) logs.pop_front();
-
+void Logger<T>::Record(LogLevel level, std::string_view message, T value, std::string_view tag,
+                       const char* file, int line) {
     const LevelInfo info = InfoOf(level);
-    std::ostream& console = info.toStdErr ? std::cerr : std::cout;
     const std::size_t prefixLength = std::char_traits<char>::length(info.prefix);
-    std::string line;
-    line.reserve(prefixLength + text.size() + 1);
-    line.append(info.prefix, prefixLength).append(text).push_back('\n');
-    console.write(line.data(), static_cast<std::streamsize>(line.size()));
+    lineBuffer.assign(info.prefix, prefixLength);
+    AppendText(lineBuffer, level, message, value, tag, file, line);
+    const std::string_view text = std::string_view(lineBuffer).substr(prefixLength);
+
+    std::string stored;
+    if (!logs.empty() && logs.size() >= maxEntries) {
+        stored = std::move(logs.front().message);
+        logs.pop_front();
+    }
+    stored.assign(text);
+    logs.push_back(LogEntry{level, std::move(stored), value});
+    while (logs.size() > maxEntries) logs.pop_front();
+    ++logChanges;
+
+    lineBuffer.push_back('\n');
+    std::ostream& console = info.toStdErr ? std::cerr : std::cout;
+    console.write(lineBuffer.data(), static_cast<std::streamsize>(lineBuffer.size()));
     console.flush();
 
     if (!logFile->Prepare()) {
         std::cout << "Failed to open log file for writing." << std::endl;
         return;
     }
-    logFile->Append(line.data() + prefixLength, line.size() - prefixLength);
+    logFile->Append(lineBuffer.data() + prefixLength, lineBuffer.size() - prefixLength);
     CheckLogFileSize();
 }
 
@@ -246,7 +286,7 @@ void Logger<T>::Flush(T value) {
     const LogLevel level = it->second.level;
     const std::string text = it->second.text.str();
     streams->byThread.erase(it);
-    if (!text.empty()) Record(level, Compose(level, text, value, "", nullptr, -1), value);
+    if (!text.empty()) Record(level, text, value, "", nullptr, -1);
 }
 
 template <typename T>
@@ -265,6 +305,7 @@ template <typename T>
 void Logger<T>::ClearLogs() {
     std::lock_guard<std::mutex> lock(mutex);
     logs.clear();
+    ++logChanges;
 }
 
 template <typename T>

@@ -3,9 +3,11 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -45,29 +47,34 @@ int ParseInt(const std::string& text, std::size_t* consumed) {
 }
 
 int ScanCommaFloats(const std::string& text, int count, float* out) {
-    std::size_t pos = 0;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) {
-            if (pos >= text.size() || text[pos] != ',') return i;
-            ++pos;
-        }
-        const char* begin = text.c_str() + pos;
-        char* end = nullptr;
-        const float value = strtof_l(begin, &end, CLocale());
-        if (end == begin) return i;
-        out[i] = value;
-        pos += static_cast<std::size_t>(end - begin);
-    }
-    return count;
+    // The C library's own scan, in the C locale for this thread only: its rules for what
+    // ends a number ("1e,", "nan(x)") are not strtof's, and the stored files follow them.
+    static constexpr const char* kFormats[] = {"%f", "%f,%f", "%f,%f,%f"};
+    if (count < 1 || count > 3) return 0;
+    float read[3];
+    const locale_t previous = uselocale(CLocale());
+    const int scanned = std::sscanf(text.c_str(), kFormats[count - 1], &read[0], &read[1], &read[2]);
+    uselocale(previous);
+    for (int i = 0; i < scanned; ++i) out[i] = read[i];
+    return std::max(scanned, 0);
 }
 
 std::string FormatFixed(double value, int decimals) {
-    // DBL_MAX in fixed notation needs 309 digits plus the decimals.
-    std::vector<char> buffer(static_cast<std::size_t>(330 + decimals));
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::fixed, decimals);
+    // DBL_MAX in fixed notation needs 309 digits plus the decimals; the usual few decimals
+    // fit on the stack, as every logged value does.
+    constexpr int kStackDecimals = 32;
+    char stack[330 + kStackDecimals];
+    std::vector<char> heap;
+    char* buffer = stack;
+    std::size_t size = sizeof stack;
+    if (decimals > kStackDecimals) {
+        heap.resize(static_cast<std::size_t>(330 + decimals));
+        buffer = heap.data();
+        size = heap.size();
+    }
+    auto [end, ec] = std::to_chars(buffer, buffer + size, value, std::chars_format::fixed, decimals);
     if (ec != std::errc()) return {};
-    return std::string(buffer.data(), end);
+    return std::string(buffer, end);
 }
 
 std::string FormatGeneral(double value, int precision) {

@@ -1,8 +1,9 @@
-// Linux process spawning for the platform helpers: posix_spawnp with a stdout pipe for
+// Linux process spawning for the platform helpers: posix_spawnp with output pipes for
 // programs whose answer is read, a double fork for programs left running.
 #include "process_spawn.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,15 +32,26 @@ int WaitForExit(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ReadAll(int fd) {
-    std::string text;
+// Reads both pipes to their ends at once, so a program filling one never blocks on it.
+void ReadBoth(int outFd, std::string& output, int errFd, std::string& errors) {
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* texts[2] = {&output, &errors};
+    int open = 2;
     char buffer[4096];
-    for (;;) {
-        ssize_t count = read(fd, buffer, sizeof buffer);
-        if (count > 0) {
-            text.append(buffer, static_cast<std::size_t>(count));
-        } else if (count == 0 || errno != EINTR) {
-            return text;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
+            if (count > 0) {
+                texts[i]->append(buffer, static_cast<std::size_t>(count));
+            } else if (count == 0 || errno != EINTR) {
+                fds[i].fd = -1;  // poll skips negative descriptors
+                --open;
+            }
         }
     }
 }
@@ -55,25 +67,34 @@ std::string ReadAll(int fd) {
 
 std::optional<CapturedRun> RunCaptured(const std::vector<std::string>& argv) {
     if (argv.empty()) return std::nullopt;
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
+    int outFds[2];
+    int errFds[2];
+    if (pipe2(outFds, O_CLOEXEC) != 0) return std::nullopt;
+    if (pipe2(errFds, O_CLOEXEC) != 0) {
+        close(outFds[0]);
+        close(outFds[1]);
+        return std::nullopt;
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errFds[1], STDERR_FILENO);
     std::vector<char*> args = ArgPointers(argv);
     pid_t pid = 0;
     int spawnError = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
+    close(outFds[1]);
+    close(errFds[1]);
     if (spawnError != 0) {
-        close(pipeFds[0]);
+        close(outFds[0]);
+        close(errFds[0]);
         return std::nullopt;
     }
     CapturedRun run;
-    run.output = ReadAll(pipeFds[0]);
-    close(pipeFds[0]);
+    ReadBoth(outFds[0], run.output, errFds[0], run.errors);
+    close(outFds[0]);
+    close(errFds[0]);
     run.exitCode = WaitForExit(pid);
     return run;
 }

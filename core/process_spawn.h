@@ -11,10 +11,11 @@ namespace orv {
 struct CapturedRun {
     int exitCode = -1;   // -1 when the program was ended by a signal
     std::string output;  // everything it wrote on standard output
+    std::string errors;  // everything it wrote on standard error
 };
 
-// Runs argv[0] with argv and waits for it; standard output is captured, standard error
-// discarded. nullopt when the program could not be started (not found, not executable).
+// Runs argv[0] with argv and waits for it; both output streams are captured. nullopt
+// when the program could not be started (not found, not executable).
 std::optional<CapturedRun> RunCaptured(const std::vector<std::string>& argv);
 
 // Starts argv[0] with argv as a grandchild whose parent is reaped at once, so it neither

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orvCore/logger.h"
+#include "orvLua/unwind.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ void RunGuarded(const std::function<void()>& task) {
     } catch (const std::exception& e) {
         LOG.Error(std::string("[ThreadPool] Task threw: ") + e.what(), 0, kSourceFile, __LINE__);
     } catch (...) {
+        if (orvlua::IsLuaUnwind()) throw;
         LOG.Error("[ThreadPool] Task threw a non-standard exception", 0, kSourceFile, __LINE__);
     }
 }

@@ -5,6 +5,7 @@
 #include "orvCore/virtual_file_system.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,12 +13,15 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
+#include <mutex>
+#include <shared_mutex>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
+
+#include "orvCore/file_io.h"
 
 namespace {
 
@@ -87,6 +91,42 @@ std::size_t ReadAt(int fd, void* dst, std::size_t size, std::uint64_t offset) {
         done += static_cast<std::size_t>(got);
     }
     return done;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Appends size bytes read at offset to out without zero-filling them first, through a
+// small buffer (kept out of the common path, whose stack frame stays small).
+[[gnu::noinline]] bool AppendRead(int fd, std::vector<std::uint8_t>& out, std::size_t size,
+                                  std::uint64_t offset) {
+    out.reserve(out.size() + size);
+    std::uint8_t buffer[64 * 1024];
+    while (size > 0) {
+        const std::size_t want = std::min(sizeof buffer, size);
+        const std::size_t got = ReadAt(fd, buffer, want, offset);
+        out.insert(out.end(), buffer, buffer + got);
+        if (got != want) return false;
+        size -= got;
+        offset += got;
+    }
+    return true;
+}
+
+// Makes out exactly size bytes read at offset: what out already holds is read over in
+// place (a reused buffer costs no fill at all), only the rest is appended.
+bool ReadIntoVector(int fd, std::vector<std::uint8_t>& out, std::size_t size, std::uint64_t offset) {
+    const std::size_t inPlace = std::min(out.size(), size);
+    out.resize(inPlace);
+    if (ReadAt(fd, out.data(), inPlace, offset) != inPlace) return false;
+    return inPlace == size || AppendRead(fd, out, size - inPlace, offset + inPlace);
 }
 
 // Sequential reads of the entry table, fetched from the file in large blocks.
@@ -240,6 +280,19 @@ std::string_view NormalizedKey(std::string_view path, std::string& scratch) {
 
 enum class ReadOutcome { Success, SeekFailed, ReadFailed };
 
+std::string OutcomeLine(ReadOutcome outcome, std::size_t archive, std::string_view key, std::size_t size) {
+    const std::string index = std::to_string(archive);
+    switch (outcome) {
+        case ReadOutcome::SeekFailed:
+            return "[ERROR] seekg failed in archive[" + index + "]\n";
+        case ReadOutcome::ReadFailed:
+            return "[ERROR] read failed for: " + std::string(key) + "\n";
+        case ReadOutcome::Success:
+            break;
+    }
+    return "[SUCCESS] Loaded " + std::to_string(size) + " bytes from archive[" + index + "]\n";
+}
+
 }  // namespace
 
 struct VirtualFileSystem::MountedArchive {
@@ -255,8 +308,8 @@ struct VirtualFileSystem::MountedArchive {
         // Zero bytes are never cut short, wherever they are said to lie.
         if (span.size != 0 && (span.size > length || span.offset > length - span.size))
             return ReadOutcome::ReadFailed;
-        out.resize(span.size);
-        if (ReadAt(fd, out.data(), out.size(), span.offset) != out.size()) return ReadOutcome::ReadFailed;
+        if (!ReadIntoVector(fd, out, static_cast<std::size_t>(span.size), span.offset))
+            return ReadOutcome::ReadFailed;
         return ReadOutcome::Success;
     }
 
@@ -264,18 +317,49 @@ struct VirtualFileSystem::MountedArchive {
     std::uint64_t length = 0;  // archive size when mounted
     KeyStore keys;
     EntryIndex entries;
+    std::vector<std::string_view> order;  // each key once, where it first lies in the table
+};
+
+// A reader-writer lock that lets no new reader in while a writer waits, so Mount and
+// UnmountAll wait only for the reads in flight, however busy the readers are.
+class VirtualFileSystem::ArchivesLock {
+public:
+    ArchivesLock() {
+        pthread_rwlockattr_t attributes;
+        pthread_rwlockattr_init(&attributes);
+        pthread_rwlockattr_setkind_np(&attributes, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
+        pthread_rwlock_init(&rwlock, &attributes);
+        pthread_rwlockattr_destroy(&attributes);
+    }
+    ~ArchivesLock() { pthread_rwlock_destroy(&rwlock); }
+    ArchivesLock(const ArchivesLock&) = delete;
+    ArchivesLock& operator=(const ArchivesLock&) = delete;
+
+    void lock() { pthread_rwlock_wrlock(&rwlock); }
+    void unlock() { pthread_rwlock_unlock(&rwlock); }
+    void lock_shared() { pthread_rwlock_rdlock(&rwlock); }
+    void unlock_shared() { pthread_rwlock_unlock(&rwlock); }
+
+private:
+    pthread_rwlock_t rwlock;
 };
 
 struct VirtualFileSystem::LogState {
-    std::ofstream file;
-    bool open = false;  // changed only under the exclusive lock, read under the shared one
+    int fd = -1;        // close-on-exec: programs the editor starts must not inherit it
+    bool open = false;  // changed under the exclusive lock and logMutex, read under either
+    void Close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        open = false;
+    }
 };
 
-VirtualFileSystem::VirtualFileSystem() : log(std::make_unique<LogState>()) {}
+VirtualFileSystem::VirtualFileSystem()
+    : archivesMutex(std::make_unique<ArchivesLock>()), log(std::make_unique<LogState>()) {}
 
 VirtualFileSystem::~VirtualFileSystem() {
     UnmountAll();
-    log->file.close();
+    log->Close();
 }
 
 namespace {
@@ -300,7 +384,7 @@ bool ReadHeader(int fd, const std::string& archivePath, std::uint32_t& entryCoun
 
 // Fills the index from the table; a later record with the same key replaces the earlier.
 bool ReadTable(int fd, std::uint64_t fileLength, std::uint32_t entryCount, std::uint64_t tableOffset,
-               KeyStore& keys, EntryIndex& entries) {
+               KeyStore& keys, EntryIndex& entries, std::vector<std::string_view>& order) {
     BlockReader reader(fd, tableOffset, fileLength);
     std::string scratch;
     for (std::uint32_t i = 0; i < entryCount; ++i) {
@@ -325,8 +409,9 @@ bool ReadTable(int fd, std::uint64_t fileLength, std::uint32_t entryCount, std::
             std::cerr << "ERROR: Failed to read file entry.\n";
             return false;
         }
-        entries.insert_or_assign(key,
-                                 EntrySpan{LoadLE<std::uint64_t>(word), LoadLE<std::uint64_t>(word + 8)});
+        const auto [it, inserted] = entries.insert_or_assign(
+            key, EntrySpan{LoadLE<std::uint64_t>(word), LoadLE<std::uint64_t>(word + 8)});
+        if (inserted) order.push_back(it->first);
     }
     return true;
 }
@@ -334,7 +419,8 @@ bool ReadTable(int fd, std::uint64_t fileLength, std::uint32_t entryCount, std::
 }  // namespace
 
 bool VirtualFileSystem::Mount(const std::string& archivePath) {
-    const int fd = ::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or device is refused before any read could block on it.
+    const int fd = orv::OpenRegularFile(archivePath);
     if (fd < 0) {
         std::cerr << "ERROR: Cannot open archive: " + archivePath + "\n";
         return false;
@@ -350,12 +436,15 @@ bool VirtualFileSystem::Mount(const std::string& archivePath) {
     // Reserve only what the bytes after the table offset can hold: the count may be forged.
     const std::uint64_t room = tableOffset < archive->length ? archive->length - tableOffset : 0;
     archive->keys.ExpectAtMost(static_cast<std::size_t>(std::min<std::uint64_t>(room, SIZE_MAX)));
-    archive->entries.reserve(
-        static_cast<std::size_t>(std::min<std::uint64_t>(entryCount, room / kMinRecordSize)));
-    if (!ReadTable(fd, archive->length, entryCount, tableOffset, archive->keys, archive->entries))
+    const auto expected =
+        static_cast<std::size_t>(std::min<std::uint64_t>(entryCount, room / kMinRecordSize));
+    archive->entries.reserve(expected);
+    archive->order.reserve(expected);
+    if (!ReadTable(fd, archive->length, entryCount, tableOffset, archive->keys, archive->entries,
+                   archive->order))
         return false;
 
-    std::unique_lock lock(archivesMutex);
+    std::unique_lock lock(*archivesMutex);
     archives.push_back(std::move(archive));
     return true;
 }
@@ -364,35 +453,26 @@ bool VirtualFileSystem::ReadFile(const std::string& path, std::vector<std::uint8
     // The request itself is the key when already normal: no string is built for it.
     std::string scratch;
     const std::string_view key = NormalizedKey(path, scratch);
-    std::shared_lock lock(archivesMutex);
-    const bool logging = log->open;
     std::string request;
-    if (logging) request = "[READ REQUEST] " + path + "\n[NORMALIZED]   " + std::string(key) + "\n";
-
-    for (std::size_t i = 0; i < archives.size(); ++i) {
-        const auto found = archives[i]->entries.find(key);
-        if (found == archives[i]->entries.end()) continue;
-        const ReadOutcome outcome = archives[i]->Read(found->second, out);
-        if (logging) {
-            const std::string index = std::to_string(i);
-            switch (outcome) {
-                case ReadOutcome::SeekFailed:
-                    request += "[ERROR] seekg failed in archive[" + index + "]\n";
-                    break;
-                case ReadOutcome::ReadFailed:
-                    request += "[ERROR] read failed for: " + std::string(key) + "\n";
-                    break;
-                case ReadOutcome::Success:
-                    request += "[SUCCESS] Loaded " + std::to_string(out.size()) + " bytes from archive[" +
-                               index + "]\n";
-                    break;
-            }
-            WriteLog(request);
+    bool found = false;
+    bool success = false;
+    {
+        std::shared_lock lock(*archivesMutex);
+        const bool logging = log->open;
+        if (logging) request = "[READ REQUEST] " + path + "\n[NORMALIZED]   " + std::string(key) + "\n";
+        for (std::size_t i = 0; i < archives.size() && !found; ++i) {
+            const auto entry = archives[i]->entries.find(key);
+            if (entry == archives[i]->entries.end()) continue;
+            found = true;
+            const ReadOutcome outcome = archives[i]->Read(entry->second, out);
+            success = outcome == ReadOutcome::Success;
+            if (logging) request += OutcomeLine(outcome, i, key, out.size());
         }
-        return outcome == ReadOutcome::Success;
+        if (logging && !found) request += "[MISS] File not found in any archive\n";
     }
-    if (logging) WriteLog(request + "[MISS] File not found in any archive\n");
-    return false;
+    // Written after the lock is released: a slow log never holds up Mount or UnmountAll.
+    if (!request.empty()) WriteLog(request);
+    return success;
 }
 
 std::unique_ptr<std::istream> VirtualFileSystem::OpenFileStream(const std::string& path) {
@@ -411,10 +491,10 @@ std::string VirtualFileSystem::NormalizePath(const std::string& path) {
 }
 
 std::vector<std::string> VirtualFileSystem::ListFiles(const std::string& prefix) const {
-    std::shared_lock lock(archivesMutex);
+    std::shared_lock lock(*archivesMutex);
     std::vector<std::string> files;
     for (const auto& archive : archives) {
-        for (const auto& [key, span] : archive->entries) {
+        for (const std::string_view key : archive->order) {
             if (key.starts_with(prefix)) files.emplace_back(key);
         }
     }
@@ -424,10 +504,11 @@ std::vector<std::string> VirtualFileSystem::ListFiles(const std::string& prefix)
 void VirtualFileSystem::ListFiles() {
     std::string text = "Mounted Virtual Files:\n";
     {
-        std::shared_lock lock(archivesMutex);
+        std::shared_lock lock(*archivesMutex);
         for (const auto& archive : archives) {
-            for (const auto& [key, span] : archive->entries) {
-                text.append(" - ").append(key).append(" (" + std::to_string(span.size) + " bytes)\n");
+            for (const std::string_view key : archive->order) {
+                const std::uint64_t size = archive->entries.find(key)->second.size;
+                text.append(" - ").append(key).append(" (" + std::to_string(size) + " bytes)\n");
             }
         }
     }
@@ -435,13 +516,13 @@ void VirtualFileSystem::ListFiles() {
 }
 
 void VirtualFileSystem::UnmountAll() {
-    std::unique_lock lock(archivesMutex);
+    std::unique_lock lock(*archivesMutex);
     for (auto& archive : archives) archive.reset();  // closes each archive, in mount order
     archives.clear();
 }
 
 std::size_t VirtualFileSystem::MountCount() const {
-    std::shared_lock lock(archivesMutex);
+    std::shared_lock lock(*archivesMutex);
     return archives.size();
 }
 
@@ -449,28 +530,25 @@ void VirtualFileSystem::EnableLogging(const std::string& logPath) {
     const std::filesystem::path absolute = std::filesystem::absolute(logPath);
     std::cout << "[VFS] Logging enabled to: " + EscapeQuoted(absolute.string()) + "\n";
 
-    std::unique_lock lock(archivesMutex);
+    std::unique_lock lock(*archivesMutex);
     std::lock_guard logLock(logMutex);
-    // A second request log replaces the first, which is closed (and so written out).
-    log->file.close();
-    log->file.clear();
-    log->file.open(logPath, std::ios::out | std::ios::trunc);
-    log->open = log->file.is_open();
-    if (log->open) log->file << "\xEF\xBB\xBF[VFS LOG] Started\n";
+    // A second request log replaces the first, which is closed.
+    log->Close();
+    log->fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    log->open = log->fd >= 0;
+    if (log->open) WriteAll(log->fd, "\xEF\xBB\xBF[VFS LOG] Started\n");
 }
 
 bool VirtualFileSystem::IsLogOpen() const {
-    std::shared_lock lock(archivesMutex);
+    std::shared_lock lock(*archivesMutex);
     return log->open;
 }
 
 void VirtualFileSystem::Log(const std::string& message) {
-    std::shared_lock lock(archivesMutex);
-    if (log->open) WriteLog(message + "\n");
+    WriteLog(message + "\n");
 }
 
 void VirtualFileSystem::WriteLog(const std::string& text) {
     std::lock_guard logLock(logMutex);
-    log->file << text;
-    log->file.flush();
+    if (log->open) WriteAll(log->fd, text);
 }

@@ -1,10 +1,5 @@
-// Support for bound functions: telling Lua's own unwinding from C++ exceptions,
-// argument error texts and the destructor metatable of callables.
-#include <cxxabi.h>
-
-#include <cstring>
-#include <typeinfo>
-
+// Support for bound functions: argument error texts, the destructor metatable of
+// callables, and the protected access to globals.
 #include "orvLua/function.h"
 
 namespace orvlua::detail {
@@ -13,24 +8,20 @@ namespace {
 
 constexpr const char* kCallableMetatable = "orvlua.callable";
 
+// Upvalue 1 is the callable metatable: any other userdata is left alone.
 int DestroyCallable(lua_State* L) {
+    if (lua_type(L, 1) != LUA_TUSERDATA || !lua_getmetatable(L, 1)) return 0;
+    const bool callable = lua_rawequal(L, -1, lua_upvalueindex(1)) != 0;
+    lua_pop(L, 1);
+    if (!callable) return 0;
     auto* header = static_cast<CallableHeader*>(lua_touserdata(L, 1));
-    if (!header || !header->destroy) return 0;
+    if (!header->destroy) return 0;
     auto destroy = std::exchange(header->destroy, nullptr);
     destroy(header);
     return 0;
 }
 
 }  // namespace
-
-bool IsLuaUnwind() {
-    // Lua compiled as C++ throws a 'lua_longjmp*' to reach the protecting pcall.
-    const std::type_info* type = abi::__cxa_current_exception_type();
-    if (!type) return false;
-    const char* name = type->name();
-    if (*name == '*') ++name;
-    return std::strcmp(name, "P11lua_longjmp") == 0;
-}
 
 void PushBadArgument(lua_State* L, const BadArgument& error, int nameIdx) {
     const char* name = lua_tostring(L, nameIdx);
@@ -44,8 +35,11 @@ int RaiseTop(lua_State* L) {
 
 void PushCallableMetatable(lua_State* L) {
     if (luaL_newmetatable(L, kCallableMetatable) == 0) return;
-    lua_pushcfunction(L, DestroyCallable);
+    lua_pushvalue(L, -1);
+    lua_pushcclosure(L, DestroyCallable, 1);
     lua_setfield(L, -2, "__gc");
+    lua_pushstring(L, kCallableMetatable);
+    lua_setfield(L, -2, "__metatable");
 }
 
 void* SelfObject(lua_State* L, int idx, int mtIdx) {
@@ -62,4 +56,42 @@ void* SelfObject(lua_State* L, int idx, int mtIdx) {
     throw BadArgument(idx, std::move(expected), TypeNameAt(L, idx));
 }
 
+Type PushGlobal(lua_State* L, const char* name) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    if (IsPlainTable(L, -1)) {  // the usual case: no metamethod can run
+        lua_pop(L, 1);
+        return Type(lua_getglobal(L, name));
+    }
+    lua_pushstring(L, name);
+    ProtectedGet(L, -2);
+    lua_remove(L, -2);
+    return TypeAt(L, -1);
+}
+
+void SetGlobalFromTop(lua_State* L, const char* name) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_insert(L, -2);
+    lua_pushstring(L, name);
+    lua_insert(L, -2);
+    ProtectedSet(L, -3);
+    lua_pop(L, 1);
+}
+
 }  // namespace orvlua::detail
+
+namespace orvlua {
+
+void ClearGlobal(State& state, const char* name) {
+    lua_State* L = state.Raw();
+    StackGuard guard(L);
+    lua_pushnil(L);
+    detail::SetGlobalFromTop(L, name);
+}
+
+Type GlobalType(State& state, const char* name) {
+    lua_State* L = state.Raw();
+    StackGuard guard(L);
+    return detail::PushGlobal(L, name);
+}
+
+}  // namespace orvlua

@@ -17,6 +17,7 @@ Ref Ref::FromTop(lua_State* L) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
     ref.L_ = lua_tothread(L, -1);
     lua_pop(L, 1);
+    ref.token_ = detail::LivenessOf(L);
     return ref;
 }
 
@@ -32,13 +33,16 @@ Ref& Ref::operator=(const Ref& other) {
 }
 
 Ref::Ref(Ref&& other) noexcept
-    : L_(std::exchange(other.L_, nullptr)), ref_(std::exchange(other.ref_, LUA_NOREF)) {}
+    : L_(std::exchange(other.L_, nullptr)),
+      ref_(std::exchange(other.ref_, LUA_NOREF)),
+      token_(std::move(other.token_)) {}
 
 Ref& Ref::operator=(Ref&& other) noexcept {
     if (this == &other) return *this;
     Reset();
     L_ = std::exchange(other.L_, nullptr);
     ref_ = std::exchange(other.ref_, LUA_NOREF);
+    token_ = std::move(other.token_);
     return *this;
 }
 
@@ -58,9 +62,10 @@ Type Ref::GetType() const {
 }
 
 void Ref::Reset() {
-    if (L_) luaL_unref(L_, LUA_REGISTRYINDEX, ref_);
+    if (Valid()) luaL_unref(L_, LUA_REGISTRYINDEX, ref_);
     L_ = nullptr;
     ref_ = LUA_NOREF;
+    token_.reset();
 }
 
 }  // namespace orvlua

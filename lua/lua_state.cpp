@@ -1,8 +1,12 @@
-// State ownership, the throwing panic handler and protected chunk runs.
+// State ownership, the counting allocator, the instruction budget, the throwing panic
+// handler and protected chunk runs.
+#include <cstdlib>
 #include <utility>
 
+#include "loaders.h"
 #include "orvLua/function.h"
 #include "orvLua/state.h"
+#include "state_core.h"
 
 namespace orvlua {
 
@@ -27,10 +31,51 @@ constexpr LibraryEntry kLibraries[] = {
     {Libs::Debug, LUA_DBLIBNAME, luaopen_debug},
 };
 
+// Instructions between two calls of the count hook.
+constexpr int kHookStep = 1000;
+
+// Lua's allocator contract, counting the bytes held and refusing growth past the cap.
+void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize) {
+    auto* core = static_cast<detail::StateCore*>(ud);
+    const std::size_t held = block ? oldSize : 0;  // without a block oldSize is a type tag
+    if (newSize == 0) {
+        std::free(block);
+        core->memoryUsed -= held;
+        return nullptr;
+    }
+    const std::size_t limit = core->limits.memoryLimit;
+    if (limit != 0 && newSize > held && core->memoryUsed - held + newSize > limit) return nullptr;
+    void* grown = std::realloc(block, newSize);
+    if (!grown) return nullptr;
+    core->memoryUsed = core->memoryUsed - held + newSize;
+    return grown;
+}
+
+void CountHook(lua_State* L, lua_Debug*) {
+    detail::StateCore* core = detail::CoreOf(L);
+    if (!core) return;
+    core->instructionsRun += kHookStep;
+    if (core->instructionsRun <= core->limits.instructionBudget) return;
+    // From now on at every instruction, so a script catching the error with pcall cannot
+    // keep running between two checks.
+    lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
+    lua_pushfstring(L, "%s exceeded its instruction budget", core->name.c_str());
+    lua_error(L);
+}
+
 // Reached only for errors outside any protected call: unwind C++ instead of aborting.
 int ThrowingPanic(lua_State* L) {
     const char* message = lua_tostring(L, -1);
-    throw Error(message ? message : std::string(kUnknownException));
+    std::string text = message ? message : std::string(kUnknownException);
+    lua_settop(L, 0);  // Lua has reset the stack; only the error object is left
+    throw Error(text);
+}
+
+lua_State* NewState(detail::StateCore& core) {
+    lua_State* L = lua_newstate(Allocate, &core);
+    if (!L) throw std::bad_alloc();
+    lua_atpanic(L, ThrowingPanic);
+    return L;
 }
 
 RunResult LoadAndRun(lua_State* L, int loadStatus) {
@@ -45,16 +90,38 @@ RunResult LoadAndRun(lua_State* L, int loadStatus) {
 
 }  // namespace
 
+namespace detail {
+
+StateCore* CoreOf(lua_State* L) {
+    void* ud = nullptr;
+    if (lua_getallocf(L, &ud) != Allocate) return nullptr;
+    return static_cast<StateCore*>(ud);
+}
+
+std::shared_ptr<const Liveness> LivenessOf(lua_State* L) {
+    const StateCore* core = CoreOf(L);
+    return core ? core->liveness : nullptr;
+}
+
+}  // namespace detail
+
 Error::Error(const std::string& luaMessage)
     : std::runtime_error(std::string(kErrorPrefix) + luaMessage), luaMessage_(luaMessage) {}
 
-State::State(Libs libs) : L_(luaL_newstate()) {
-    if (!L_) throw std::bad_alloc();
-    lua_atpanic(L_, ThrowingPanic);
+State::State(Libs libs) : core_(std::make_unique<detail::StateCore>()), L_(NewState(*core_)) {
+    OpenLibs(libs);
+}
+
+State::State(Libs libs, std::string name, DataLimits limits)
+    : core_(std::make_unique<detail::StateCore>()), L_(NewState(*core_)), data_(true) {
+    core_->name = std::move(name);
+    core_->limits = limits;
+    if (limits.instructionBudget != 0) lua_sethook(L_, CountHook, LUA_MASKCOUNT, kHookStep);
     OpenLibs(libs);
 }
 
 State::~State() {
+    core_->liveness->alive = false;  // references released from here on release nothing
     lua_close(L_);
 }
 
@@ -62,6 +129,9 @@ void State::OpenLibs(Libs libs) {
     for (const LibraryEntry& lib : kLibraries) {
         if (!Has(libs, lib.flag)) continue;
         luaL_requiref(L_, lib.name, lib.open, 1);
+        if (lib.flag == Libs::Base) detail::InstallTextLoaders(L_, lua_gettop(L_));
+        if (lib.flag == Libs::Base && data_) detail::InstallDataGuards(L_, lua_gettop(L_));
+        if (lib.flag == Libs::Package) detail::InstallTextSearcher(L_, lua_gettop(L_));
         lua_pop(L_, 1);
     }
 }
@@ -115,17 +185,5 @@ void CallCollect(lua_State* L, int nargs, RunResult& out) {
 }
 
 }  // namespace detail
-
-void ClearGlobal(State& state, const char* name) {
-    lua_pushnil(state.Raw());
-    lua_setglobal(state.Raw(), name);
-}
-
-Type GlobalType(State& state, const char* name) {
-    lua_State* L = state.Raw();
-    const Type type = Type(lua_getglobal(L, name));
-    lua_pop(L, 1);
-    return type;
-}
 
 }  // namespace orvlua

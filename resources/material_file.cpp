@@ -1,7 +1,10 @@
-// Material files: each chunk runs in a fresh base-only state; the returned table's keys
-// are read in a protected call, so a metamethod that raises cannot escape.
+// Material files: each chunk runs in a fresh base-only data state; the returned table's
+// keys are read in a protected call, so a metamethod that raises cannot escape, and in the
+// same state, so one that loops runs out of the same budget.
 #include "material_file.h"
 
+#include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <variant>
 #include <vector>
@@ -119,22 +122,43 @@ std::optional<M_Material> ToMaterial(orvlua::State& state, const orvlua::RunResu
 
 }  // namespace
 
-std::optional<M_Material> ReadMaterialFromDisk(const std::string& path) {
-    orvlua::State state(orvlua::Libs::Base);
+std::optional<M_Material> ReadMaterialFromDisk(const std::string& path, const orvlua::DataLimits& limits) {
+    orvlua::State state(orvlua::Libs::Base, path, limits);
     const orvlua::RunResult result = orvlua::RunFile(state, path);
     return ToMaterial(state, result, path, StemOf(path));
 }
 
-std::optional<M_Material> ReadMaterialFromArchive(const std::string& path) {
+std::optional<M_Material> ReadMaterialFromArchive(const std::string& path, const orvlua::DataLimits& limits) {
     std::vector<std::uint8_t> bytes;
     if (!g_VFS.ReadFile(path, bytes)) {
         Report("[Lua] Failed to read (VFS) " + path);
         return std::nullopt;
     }
-    orvlua::State state(orvlua::Libs::Base);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const orvlua::RunResult result = orvlua::RunChunk(state, text, path);
+    return ReadMaterialFromBytes(text, path, limits);
+}
+
+std::optional<M_Material> ReadMaterialFromBytes(std::string_view bytes, const std::string& path,
+                                                const orvlua::DataLimits& limits) {
+    orvlua::State state(orvlua::Libs::Base, path, limits);
+    const orvlua::RunResult result = orvlua::RunChunk(state, bytes, path);
     return ToMaterial(state, result, path, path);
+}
+
+std::vector<std::string> ReadMaterialList(const std::string& listPath) {
+    std::vector<std::string> paths;
+    std::ifstream in(listPath);
+    std::string line;
+    while (std::getline(in, line)) {
+        constexpr const char* kBlanks = " \t\r\n";
+        const std::size_t first = line.find_first_not_of(kBlanks);
+        if (first == std::string::npos) continue;
+        line = line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
+        line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '"' || c == ','; }),
+                   line.end());
+        if (!line.empty() && ExtensionOf(line) == ".mat") paths.push_back(line);
+    }
+    return paths;
 }
 
 }  // namespace orv::res

@@ -1,17 +1,30 @@
-// Material files: Lua chunks returning a table, each run in a fresh state with only the
-// base library and loaded as text. Failures are written to the standard error stream.
+// Material files: Lua chunks returning a table, each run as text in a fresh data state
+// with only the base library, under the Lua layer's instruction budget and memory cap.
+// Failures are written to the standard error stream. Also the plain-text material lists.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "orvLua/state.h"
 #include "orvResources/material.h"
 
 namespace orv::res {
 
 // Reads a material file on the disk; "name" falls back to the file stem. Empty on failure.
-std::optional<M_Material> ReadMaterialFromDisk(const std::string& path);
+std::optional<M_Material> ReadMaterialFromDisk(const std::string& path, const orvlua::DataLimits& limits);
 // Reads a material file from the archives; "name" falls back to the path as given.
-std::optional<M_Material> ReadMaterialFromArchive(const std::string& path);
+std::optional<M_Material> ReadMaterialFromArchive(const std::string& path, const orvlua::DataLimits& limits);
+// Reads the bytes of the material file at path; "name" falls back to the path as given.
+std::optional<M_Material> ReadMaterialFromBytes(std::string_view bytes, const std::string& path,
+                                                const orvlua::DataLimits& limits);
+
+// The material file paths of a plain-text list, one per line, in order: each line loses its
+// leading and trailing blanks, tabs, carriage returns and line feeds, then every '"' and ','
+// anywhere; what remains counts when its extension is exactly ".mat". A file that cannot be
+// opened lists nothing.
+std::vector<std::string> ReadMaterialList(const std::string& listPath);
 
 }  // namespace orv::res

@@ -9,6 +9,7 @@
 #include "material_service_impl.h"
 #include "orvCore/logger.h"
 #include "orvCore/virtual_file_system.h"
+#include "orvLua/unwind.h"
 #include "resource_paths.h"
 
 namespace {
@@ -110,11 +111,16 @@ bool MaterialServiceImpl::GetIsReadyForMaterial(const std::string& name) const {
 }
 
 std::optional<M_Material> MaterialServiceImpl::ReadMaterialFile(const std::string& path) const {
-    return orv::res::ReadMaterialFromDisk(path);
+    return orv::res::ReadMaterialFromDisk(path, dataLimits);
 }
 
 std::optional<M_Material> MaterialServiceImpl::ReadMaterialFromVfs(const std::string& path) const {
-    return orv::res::ReadMaterialFromArchive(path);
+    return orv::res::ReadMaterialFromArchive(path, dataLimits);
+}
+
+void MaterialServiceImpl::LoadPathsFromFile(const std::string& listPath) {
+    const std::vector<std::string> listed = orv::res::ReadMaterialList(listPath);
+    materialPaths.insert(materialPaths.end(), listed.begin(), listed.end());
 }
 
 std::string MaterialServiceImpl::ResolveTextureKey(const std::string& texturePath) const {
@@ -162,6 +168,7 @@ void MaterialServiceImpl::LoadQueued(const std::string& path) {
         LogError("[MaterialService] Failed to load material " + path + ": " + e.what(), __LINE__);
         loaded.fetch_add(1);
     } catch (...) {
+        if (orvlua::IsLuaUnwind()) throw;
         LogError("[MaterialService] Failed to load material " + path + ": unknown exception", __LINE__);
         loaded.fetch_add(1);
     }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "orvLua/state.h"
 #include "orvResources/material_service.h"
 #include "orvResources/texture_service.h"
 #include "worker_queue.h"
@@ -43,6 +44,8 @@ private:
     std::optional<M_Material> ReadMaterialFile(const std::string& path) const;
     std::optional<M_Material> ReadMaterialFromVfs(const std::string& path) const;
     std::string ResolveTextureKey(const std::string& texturePath) const;
+    // Appends the ".mat" paths of a plain-text list to materialPaths; total is unchanged.
+    void LoadPathsFromFile(const std::string& listPath);
     const M_Material* FindLocked(const std::string& name) const;
 
     ITextureService* textureService;
@@ -56,5 +59,6 @@ private:
     mutable std::mutex mutex;  // guards allMaterials, readyFlags and loadedNames
     std::atomic<int> loaded{0};
     int total = 0;
+    orvlua::DataLimits dataLimits;  // budget and memory cap of every material file
     orv::res::WorkerQueue queue;  // file paths for the worker; stopped and joined first on destruction
 };

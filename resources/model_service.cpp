@@ -1,24 +1,19 @@
-// Model import: bytes off the disk, Assimp from memory under the import lock, the scene
-// copied out, materials attached afterwards, then cached per absolute path.
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
-
+// Model import: bytes off the disk, Assimp in a child process, the meshes it copied out,
+// materials attached afterwards, then cached per absolute path.
 #include <cctype>
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 
 #include "model_service_impl.h"
 #include "orvCore/logger.h"
 #include "orvCore/text_encoding.h"
+#include "orvLua/unwind.h"
 #include "resource_paths.h"
 
 namespace {
 
 constexpr const char* kSourceFile = "orvModelServiceImpl";
-constexpr unsigned kImportFlags = aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices |
-                                  aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_FlipUVs;
 constexpr std::size_t kMinimumModelBytes = 64;
 
 void LogError(const std::string& message, int line) {
@@ -42,34 +37,13 @@ std::string FormatHint(const std::string& extension) {
     return ".stl";
 }
 
-glm::vec3 ToVec3(const aiVector3D& v) {
-    return {v.x, v.y, v.z};
-}
-
-ModelMesh CopyMesh(const aiMesh& mesh, const std::string& name) {
-    ModelMesh out;
-    out.name = name;
-    out.vertices.reserve(mesh.mNumVertices);
-    const aiVector3D* uvs = mesh.mTextureCoords[0];
-    for (unsigned i = 0; i < mesh.mNumVertices; ++i) {
-        orvgeom::nsVertex vertex;
-        vertex.position = ToVec3(mesh.mVertices[i]);
-        vertex.normal = mesh.mNormals ? ToVec3(mesh.mNormals[i]) : glm::vec3(0.0f, 1.0f, 0.0f);
-        vertex.tangent = mesh.mTangents ? ToVec3(mesh.mTangents[i]) : glm::vec3(1.0f, 0.0f, 0.0f);
-        vertex.bitangent = mesh.mBitangents ? ToVec3(mesh.mBitangents[i]) : glm::vec3(0.0f, 1.0f, 0.0f);
-        vertex.texCoords = uvs ? glm::vec2(uvs[i].x, uvs[i].y) : glm::vec2(0.0f, 0.0f);
-        out.vertices.push_back(vertex);
-    }
-    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
-        const aiFace& face = mesh.mFaces[f];
-        out.indices.insert(out.indices.end(), face.mIndices, face.mIndices + face.mNumIndices);
-    }
-    return out;
-}
-
 }  // namespace
 
-ModelServiceImpl::ModelServiceImpl(IMaterialService* materials) : materialService(materials) {}
+ModelServiceImpl::ModelServiceImpl(IMaterialService* materials)
+    : ModelServiceImpl(materials, orv::res::ModelImportSettingsFromConfig()) {}
+
+ModelServiceImpl::ModelServiceImpl(IMaterialService* materials, orv::res::ModelImportSettings settings)
+    : importSettings(std::move(settings)), materialService(materials) {}
 
 ModelServiceImpl::~ModelServiceImpl() {
     queue.StopAndJoin();
@@ -86,6 +60,7 @@ void ModelServiceImpl::RegisterDeferredModels(const std::vector<std::string>& pa
 }
 
 void ModelServiceImpl::QueueLocked(const std::string& path) {
+    failed.erase(path);  // a new request retries
     loading.insert(path);
     queue.Push(path);
 }
@@ -107,7 +82,13 @@ void ModelServiceImpl::StartModelWorker() {
 bool ModelServiceImpl::IsModelReady(const std::string& path) {
     const std::string absolute = Absolute(path);
     std::lock_guard<std::mutex> lock(queueMutex);
-    return ready.count(absolute) != 0;
+    return ready.count(absolute) != 0 || failed.count(absolute) != 0;
+}
+
+bool ModelServiceImpl::IsModelFailed(const std::string& path) {
+    const std::string absolute = Absolute(path);
+    std::lock_guard<std::mutex> lock(queueMutex);
+    return failed.count(absolute) != 0;
 }
 
 void ModelServiceImpl::HandDeferredToWorker(const std::string& path) {
@@ -119,33 +100,6 @@ void ModelServiceImpl::HandDeferredToWorker(const std::string& path) {
 bool ModelServiceImpl::IsCached(const std::string& path) const {
     std::lock_guard<std::mutex> lock(cacheMutex);
     return cache.count(path) != 0;
-}
-
-std::optional<std::vector<ModelServiceImpl::ImportedMesh>> ModelServiceImpl::Import(
-    const std::vector<std::uint8_t>& bytes, const std::string& hint) {
-    std::vector<ImportedMesh> imported;
-    std::lock_guard<std::mutex> lock(importMutex);
-    const aiScene* scene =
-        importer.ReadFileFromMemory(bytes.data(), bytes.size(), kImportFlags, hint.c_str());
-    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
-        LogError("[ModelService] Assimp error: " + std::string(importer.GetErrorString()), __LINE__);
-        importer.FreeScene();
-        return std::nullopt;
-    }
-    // Depth first, node meshes before children; the scene dies with the lock.
-    std::vector<const aiNode*> stack{scene->mRootNode};
-    while (!stack.empty()) {
-        const aiNode* node = stack.back();
-        stack.pop_back();
-        for (unsigned i = 0; i < node->mNumMeshes; ++i) {
-            if (node->mMeshes[i] >= scene->mNumMeshes) continue;  // a broken file's dangling index
-            const aiMesh& mesh = *scene->mMeshes[node->mMeshes[i]];
-            imported.push_back({CopyMesh(mesh, node->mName.C_Str()), static_cast<int>(mesh.mMaterialIndex)});
-        }
-        for (unsigned c = node->mNumChildren; c-- > 0;) stack.push_back(node->mChildren[c]);
-    }
-    importer.FreeScene();
-    return imported;
 }
 
 void ModelServiceImpl::AttachMaterials(std::vector<ImportedMesh>& imported,
@@ -179,11 +133,14 @@ std::vector<ModelMesh> ModelServiceImpl::LoadModel(const std::string& path, std:
         LogError("[ModelService] Failed to read or too small: " + absolute, __LINE__);
         return {};
     }
-    std::optional<std::vector<ImportedMesh>> imported = Import(bytes, FormatHint(extension));
-    if (!imported) return {};
+    orv::res::ImportOutcome imported = orv::res::ImportInChildProcess(importSettings, bytes, FormatHint(extension));
+    if (!imported.error.empty()) {
+        LogError("[ModelService] Assimp error: " + imported.error, __LINE__);
+        return {};
+    }
 
     std::vector<ModelMesh> meshes;
-    AttachMaterials(*imported, meshes);
+    AttachMaterials(imported.meshes, meshes);
     const std::string fileName = orv::res::FileNameOf(absolute);
     ModelCacheEntry entry{meshes, orv::res::FolderOf(absolute), fileName.substr(0, fileName.rfind('.'))};
     outDirectory = entry.directory;
@@ -203,12 +160,14 @@ void ModelServiceImpl::LoadQueued(const std::string& path) {
     } catch (const std::exception& e) {
         LogError(std::string("[ModelService] Worker load failed: ") + e.what(), __LINE__);
     } catch (...) {
+        if (orvlua::IsLuaUnwind()) throw;
         LogError("[ModelService] Worker load failed: unknown exception", __LINE__);
     }
     std::lock_guard<std::mutex> lock(queueMutex);
     if (loaded) {
         ready.insert(path);
     } else {
-        loading.erase(path);  // a failed path may be requested again
+        loading.erase(path);  // failed, and may be requested again
+        failed.insert(path);
     }
 }

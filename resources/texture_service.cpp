@@ -1,16 +1,19 @@
-// The texture service: decodes images outside the lock, caches one flipped copy per
-// key, and runs directory loads on background threads that are always joined.
+// The texture service: decodes images outside the lock straight into the buffer the cache
+// keeps, and runs directory loads on background threads that are always joined.
 #include "orvResources/texture_service.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 #include <unordered_set>
 
 #include "image_decoder.h"
 #include "orvCore/logger.h"
 #include "orvCore/virtual_file_system.h"
+#include "orvLua/unwind.h"
 #include "resource_paths.h"
 
 namespace {
@@ -26,19 +29,25 @@ std::size_t ByteCount(int width, int height, int channels) {
            static_cast<std::size_t>(channels);
 }
 
+// Logs why an image was refused on its header; source names the file or the key.
+void LogRefusal(const orv::res::DecodedImage& image, const std::string& source) {
+    if (!image.refusal.empty()) LogError("[TextureService] Not decoded: " + source + ": " + image.refusal, __LINE__);
+}
+
 }  // namespace
 
 void FlipTextureVertically(unsigned char* pixels, int width, int height, int channels) {
     if (!pixels || width <= 0 || height <= 1 || channels <= 0) return;
     const std::size_t rowSize = ByteCount(width, 1, channels);
-    std::vector<unsigned char> row(rowSize);
     for (int i = 0; i < height / 2; ++i) {
         unsigned char* top = pixels + rowSize * static_cast<std::size_t>(i);
         unsigned char* bottom = pixels + rowSize * static_cast<std::size_t>(height - 1 - i);
-        std::memcpy(row.data(), top, rowSize);
-        std::memcpy(top, bottom, rowSize);
-        std::memcpy(bottom, row.data(), rowSize);
+        std::swap_ranges(top, top + rowSize, bottom);
     }
+}
+
+std::size_t TextureEntry::ByteSize() const {
+    return ByteCount(width, height, channels);
 }
 
 TextureServiceImpl::TextureServiceImpl() {
@@ -71,8 +80,8 @@ TextureRawData TextureServiceImpl::GetRawByName(const std::string& name) {
     if (it == cache.end()) return {};
     const TextureEntry& entry = it->second;
     TextureRawData raw;
-    raw.data = new unsigned char[entry.pixels.size()];
-    std::memcpy(raw.data, entry.pixels.data(), entry.pixels.size());
+    raw.data = new unsigned char[entry.ByteSize()];
+    std::memcpy(raw.data, entry.pixels.get(), entry.ByteSize());
     raw.width = entry.width;
     raw.height = entry.height;
     raw.channels = entry.channels;
@@ -80,8 +89,10 @@ TextureRawData TextureServiceImpl::GetRawByName(const std::string& name) {
 }
 
 bool TextureServiceImpl::IsSupportedImage(const std::string& extension) {
-    static const std::unordered_set<std::string> kSupported{".png", ".jpg", ".jpeg", ".bmp"};
-    return kSupported.count(orv::res::ToLowerAscii(extension)) != 0;
+    // A constant array, not a static object: a loader may still run while statics are destroyed.
+    constexpr std::string_view kSupported[] = {".png", ".jpg", ".jpeg", ".bmp"};
+    const std::string lower = orv::res::ToLowerAscii(extension);
+    return std::find(std::begin(kSupported), std::end(kSupported), lower) != std::end(kSupported);
 }
 
 std::string TextureServiceImpl::ExtractNameWithoutExtension(const std::string& path) {
@@ -91,8 +102,9 @@ std::string TextureServiceImpl::ExtractNameWithoutExtension(const std::string& p
 std::vector<std::string> TextureServiceImpl::CollectImageFiles(const std::string& folder) const {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
-    if (fs::exists(folder) && fs::is_directory(folder)) {
+    if (fs::is_directory(folder)) {  // false when missing; raises when it cannot be read
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+            if (stopping.load()) break;  // a walk over a huge folder must not hold up destruction
             const std::string path = entry.path().string();
             if (entry.is_regular_file() && IsSupportedImage(orv::res::ExtensionOf(path))) {
                 files.push_back(path);
@@ -101,6 +113,7 @@ std::vector<std::string> TextureServiceImpl::CollectImageFiles(const std::string
         return files;
     }
     for (const std::string& name : g_VFS.ListFiles(folder)) {
+        if (stopping.load()) break;
         if (IsSupportedImage(orv::res::ExtensionOf(name))) files.push_back(name);
     }
     return files;
@@ -114,9 +127,11 @@ void TextureServiceImpl::InitFromDirectory(const std::string& folder,
         return prioritySet.count(ExtractNameWithoutExtension(a)) != 0 &&
                prioritySet.count(ExtractNameWithoutExtension(b)) == 0;
     });
+    orv::res::SpareBuffer spare;  // a replaced image's buffer serves the next decode of its size
+    std::vector<std::uint8_t> bytes;  // encoded bytes, one buffer for the whole folder
     for (const std::string& file : files) {
         if (stopping.load()) return;  // the service is being destroyed
-        LoadAndCacheTexture(file, ExtractNameWithoutExtension(file));
+        LoadWithSpare(file, ExtractNameWithoutExtension(file), &spare, bytes);
     }
 }
 
@@ -126,6 +141,7 @@ void TextureServiceImpl::RunAsyncLoad(const std::string& folder, const std::vect
     } catch (const std::exception& e) {
         LogError(std::string("[TextureService] Directory load failed: ") + e.what(), __LINE__);
     } catch (...) {
+        if (orvlua::IsLuaUnwind()) throw;
         LogError("[TextureService] Directory load failed: unknown exception", __LINE__);
     }
     std::lock_guard<std::mutex> lock(loaderMutex);
@@ -159,36 +175,56 @@ bool TextureServiceImpl::IsReady() const {
     return ready.load();
 }
 
-bool TextureServiceImpl::StoreDecoded(const std::string& key, orv::res::DecodedImage& image) {
+void TextureServiceImpl::SetImageLimits(const ImageLimits& limits) {
+    maxSide.store(limits.maxSide);
+    maxDecodedBytes.store(limits.maxDecodedBytes);
+}
+
+ImageLimits TextureServiceImpl::GetImageLimits() const {
+    return {maxSide.load(), maxDecodedBytes.load()};
+}
+
+bool TextureServiceImpl::StoreDecoded(const std::string& key, orv::res::DecodedImage& image,
+                                      orv::res::SpareBuffer* spare) {
     if (!image) return false;
-    // Copying the rows bottom first flips the image in the same pass as the copy.
-    const std::size_t rowSize = ByteCount(image.width, 1, image.channels);
+    FlipTextureVertically(image.pixels.get(), image.width, image.height, image.channels);
     TextureEntry entry;
-    entry.pixels.reserve(rowSize * static_cast<std::size_t>(image.height));
-    for (int row = image.height - 1; row >= 0; --row) {
-        const unsigned char* begin = image.pixels.get() + rowSize * static_cast<std::size_t>(row);
-        entry.pixels.insert(entry.pixels.end(), begin, begin + rowSize);
-    }
+    entry.pixels = std::move(image.pixels);
     entry.width = image.width;
     entry.height = image.height;
     entry.channels = image.channels;
-    image.pixels.reset();  // the decoder's buffer goes before the lock is taken
-    std::lock_guard<std::mutex> lock(cacheMutex);
-    cache.insert_or_assign(key, std::move(entry));
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        std::swap(cache[key], entry);
+    }
+    // entry now holds the replaced image (if any): released outside the lock, or kept for reuse.
+    const std::size_t replacedSize = entry.ByteSize();
+    if (spare && entry.pixels) spare->Keep(std::move(entry.pixels), replacedSize);
     return true;
 }
 
 void TextureServiceImpl::LoadAndCacheTexture(const std::string& path, const std::string& key) {
     std::vector<std::uint8_t> bytes;
+    LoadWithSpare(path, key, nullptr, bytes);
+}
+
+void TextureServiceImpl::LoadWithSpare(const std::string& path, const std::string& key,
+                                       orv::res::SpareBuffer* spare, std::vector<std::uint8_t>& bytes) {
+    const ImageLimits limits = GetImageLimits();
     orv::res::DecodedImage image = g_VFS.ReadFile(path, bytes) && !bytes.empty()
-                                       ? orv::res::DecodeImage(bytes.data(), bytes.size())
-                                       : orv::res::DecodeImageFile(path);
-    if (!StoreDecoded(key, image)) LogError("[TextureService] Failed to load: " + path, __LINE__);
+                                       ? orv::res::DecodeImage(bytes.data(), bytes.size(), limits, spare)
+                                       : orv::res::DecodeImageFile(path, limits, spare, bytes);
+    if (StoreDecoded(key, image, spare)) return;
+    LogRefusal(image, path);
+    LogError("[TextureService] Failed to load: " + path, __LINE__);
 }
 
 bool TextureServiceImpl::LoadTextureFromFile(const std::string& path, const std::string& key) {
-    orv::res::DecodedImage image = orv::res::DecodeImageFile(path);
-    return StoreDecoded(key, image);
+    std::vector<std::uint8_t> bytes;
+    orv::res::DecodedImage image = orv::res::DecodeImageFile(path, GetImageLimits(), nullptr, bytes);
+    if (StoreDecoded(key, image, nullptr)) return true;
+    LogRefusal(image, path);
+    return false;
 }
 
 bool TextureServiceImpl::LoadTextureFromMemory(const std::vector<std::uint8_t>& bytes,
@@ -197,8 +233,9 @@ bool TextureServiceImpl::LoadTextureFromMemory(const std::vector<std::uint8_t>& 
         LogError("[TextureService] Empty buffer for key: " + key, __LINE__);
         return false;
     }
-    orv::res::DecodedImage image = orv::res::DecodeImage(bytes.data(), bytes.size());
-    if (StoreDecoded(key, image)) return true;
+    orv::res::DecodedImage image = orv::res::DecodeImage(bytes.data(), bytes.size(), GetImageLimits(), nullptr);
+    if (StoreDecoded(key, image, nullptr)) return true;
+    LogRefusal(image, "key " + key);
     LogError("[TextureService] Failed to decode from memory, key: " + key, __LINE__);
     return false;
 }

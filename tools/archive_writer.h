@@ -34,7 +34,7 @@ std::vector<std::uint8_t> BuildRawArchive(const std::vector<ArchiveRecord>& reco
 
 constexpr std::uint64_t kArchiveHeaderSize = 21;
 
-// Writes bytes to a file whole (temporary file, then rename). False on failure.
+// Writes bytes to a file whole or not at all, as orv::WriteFileAtomically does.
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // Packs every regular file below folder; stored paths are prefix + relative path.

@@ -17,15 +17,25 @@ std::vector<FunctionDescriptor>& GetFunctionRegistry() {
 
 namespace {
 
-// Name -> position of its first descriptor. Rebuilt when the list has grown, which
-// only happens while the library loads.
+// Name -> position of its first descriptor. Extended when the list has grown, which
+// only happens while the library loads; rebuilt when it shrank or its last indexed entry
+// changed (or a hit no longer names its descriptor), so it never points past the end.
 struct FirstMatchIndex {
     std::size_t indexedCount = 0;
+    std::string lastIndexedName;
     std::unordered_map<std::string, std::size_t> firstByName;
 
     void CatchUp(const std::vector<FunctionDescriptor>& list) {
+        if (list.size() < indexedCount || (indexedCount > 0 && list[indexedCount - 1].name != lastIndexedName))
+            Rebuild();
+        if (indexedCount == list.size()) return;
         for (; indexedCount < list.size(); ++indexedCount)
             firstByName.try_emplace(list[indexedCount].name, indexedCount);
+        lastIndexedName = list.back().name;
+    }
+    void Rebuild() {
+        indexedCount = 0;
+        firstByName.clear();
     }
 };
 
@@ -40,7 +50,12 @@ const FunctionDescriptor* FindFunction(const std::string& name) {
     std::vector<FunctionDescriptor>& list = GetFunctionRegistry();
     FirstMatchIndex& index = Index();
     index.CatchUp(list);
-    const auto it = index.firstByName.find(name);
+    auto it = index.firstByName.find(name);
+    if (it != index.firstByName.end() && list[it->second].name != name) {
+        index.Rebuild();
+        index.CatchUp(list);
+        it = index.firstByName.find(name);
+    }
     return it == index.firstByName.end() ? nullptr : &list[it->second];
 }
 

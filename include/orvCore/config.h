@@ -17,13 +17,15 @@ public:
     // Copies the other table (entries and load factor); self-assignment changes nothing.
     ConfigManager& operator=(const ConfigManager& other) = default;
 
-    // Replaces the table by the lines of the disk file; a missing file leaves it empty.
+    // Replaces the table by the lines of the disk file; a missing file, or a path that is
+    // not a regular file (a FIFO, a device), leaves it empty without blocking.
     void loadConfig(const std::string& path);
     // Replaces the table by the lines of the archive file read through g_VFS.
     void loadConfigVFS(const std::string& path);
     // Replaces the table by the lines the stream yields from its current position.
     void loadFromStream(std::istream& input);
-    // Writes every entry as "key = value", whole or not at all.
+    // Writes every entry as "key = value", whole or not at all (orv::WriteFileAtomically),
+    // and logs each entry once the file is in place.
     void saveConfig(const std::string& path);
 
     // The value, or "" (with a DEBUG line) when the key is absent; never creates it.

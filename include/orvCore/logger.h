@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 template <typename T>
 class Logger {
@@ -87,27 +88,38 @@ public:
     void ClearLogs();
     // A consistent copy of the in-memory list, oldest first.
     std::deque<LogEntry> GetLogs() const;
+    // Calls read with the in-memory list, oldest first, and its change count (a number that
+    // differs whenever the list changed), under the logger's lock and without copying the
+    // list; read must not log (the lock is not recursive).
+    template <typename F>
+    void ReadLogs(F&& read) const {
+        std::lock_guard<std::mutex> lock(mutex);
+        read(static_cast<const std::deque<LogEntry>&>(logs), logChanges);
+    }
 
 private:
     struct ThreadStreams;
     struct LogFile;
 
     std::ostringstream& StreamBuffer();
-    // The line text of a message: source part, tag and value part as its level wants.
-    static std::string Compose(LogLevel level, const std::string& message, T value, const std::string& tag,
-                               const char* file, int line);
-    // The steps of Log after composing the text; the caller holds mutex.
-    void Record(LogLevel level, const std::string& text, T value);
+    // Appends the line text of a message: source part, tag and value part as its level wants.
+    static void AppendText(std::string& out, LogLevel level, std::string_view message, T value,
+                           std::string_view tag, const char* file, int line);
+    // Composes, records, prints and appends one message; the caller holds mutex.
+    void Record(LogLevel level, std::string_view message, T value, std::string_view tag, const char* file,
+                int line);
     void CheckLogFileSize();
 
     LogLevel streamLevel = DEBUG;  // the level last selected by Stream, on any thread
     std::deque<LogEntry> logs;
+    std::uint64_t logChanges = 0;            // counts every change to logs
     std::unique_ptr<ThreadStreams> streams;  // per-thread streamed text
     std::uint64_t maxEntries = 500;
     std::map<LogLevel, bool> levelEnabled;
 
-    mutable std::mutex mutex;  // guards everything above and the log file
+    mutable std::mutex mutex;  // guards everything above, the log file and the line buffer
     std::unique_ptr<LogFile> logFile;
+    std::string lineBuffer;  // the console line being written, kept to reuse its storage
 };
 
 extern template class Logger<double>;

@@ -14,9 +14,10 @@ namespace orv {
 float ParseFloat(const std::string& text, std::size_t* consumed = nullptr);
 int ParseInt(const std::string& text, std::size_t* consumed = nullptr);
 
-// Reads up to count floats separated by single commas, as sscanf with the pattern
-// "%f,%f,..." does: white space may precede each number, not a comma. Returns how
-// many were read into out; the rest of out is left alone.
+// Reads up to count (1 to 3) floats separated by single commas exactly as sscanf with
+// "%f,%f,..." does in the C locale, whatever the process locale: white space may precede
+// each number, not a comma. Returns how many were read into out (0 for another count);
+// the rest of out is left alone.
 int ScanCommaFloats(const std::string& text, int count, float* out);
 
 // printf "%.Nf" in the C locale (FormatFixed(2.5) == "2.500000"); any magnitude.

@@ -11,13 +11,15 @@ struct GLFWwindow;
 
 // --- File dialogs (zenity, else kdialog) ---
 
-// The chosen model file, or "" when cancelled or failed; the string is not read. A failed
-// dialog requests the owner window's attention (owner may be null).
+// The chosen model file, or "" when cancelled or failed; the string is not read. Filters
+// match extensions in any case. A program that cannot reach a display gives way to the
+// next; a failed dialog requests the owner window's attention (owner may be null).
 std::string OpenFileDialog(const std::string& unused, GLFWwindow* owner);
 // The chosen model files in dialog order, or empty when cancelled or failed.
 std::vector<std::string> OpenFileDialogMulti(const std::string& unused, GLFWwindow* owner);
 // The path to save to, or "" when cancelled or failed. A typed name without an extension
-// gets defaultExtension ("stl" or ".stl"); defaultFileName pre-fills the name field.
+// gets defaultExtension ("stl" or ".stl"); when that names an existing file the user is
+// asked again, and "" is returned unless they agree. defaultFileName pre-fills the name.
 std::string SaveFileDialog(const std::string& defaultExtension, const std::string& defaultFileName,
                            GLFWwindow* owner);
 

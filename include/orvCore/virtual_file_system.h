@@ -7,7 +7,6 @@
 #include <istream>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -36,10 +35,12 @@ public:
     static std::string NormalizePath(const std::string& path);
 
     // Every stored key beginning with prefix (a plain byte comparison), archives in mount
-    // order; a key held by two archives appears twice.
+    // order and each archive's keys in its table's order (a key stored twice in one
+    // archive where it first lies); a key held by two archives appears twice.
     std::vector<std::string> ListFiles(const std::string& prefix) const;
 
-    // Prints "Mounted Virtual Files:" and one " - path (N bytes)" line per entry on stdout.
+    // Prints "Mounted Virtual Files:" and one " - path (N bytes)" line per entry on stdout,
+    // in the order ListFiles gives.
     void ListFiles();
 
     // Closes and forgets every archive; the request log is left alone.
@@ -48,9 +49,9 @@ public:
     // Number of successfully mounted archives.
     std::size_t MountCount() const;
 
-    // Opens (truncating) the request log at logPath, closing one already open; announces the
-    // absolute path on stdout. Throws std::filesystem::filesystem_error when the path cannot
-    // be made absolute.
+    // Opens (truncating, close-on-exec) the request log at logPath, closing one already
+    // open; announces the absolute path on stdout. Throws std::filesystem::filesystem_error when the path
+    // cannot be made absolute.
     void EnableLogging(const std::string& logPath);
 
     // Whether the request log is open.
@@ -62,14 +63,15 @@ public:
     struct MountedArchive;  // one open archive and its index
 
 private:
-    void WriteLog(const std::string& text);  // caller holds archivesMutex (shared or exclusive)
+    class ArchivesLock;
+    void WriteLog(const std::string& text);  // takes logMutex; the caller holds no other lock
 
-    // Reads (ReadFile, ListFiles, Log) take it shared; Mount, UnmountAll and EnableLogging
-    // take it exclusive.
-    mutable std::shared_mutex archivesMutex;
+    // Reads (ReadFile, ListFiles) take it shared; Mount, UnmountAll and EnableLogging take it
+    // exclusive, and a waiting writer keeps new readers out.
+    std::unique_ptr<ArchivesLock> archivesMutex;
     std::vector<std::unique_ptr<MountedArchive>> archives;
 
-    // Keeps the lines of one request together in the log.
+    // Keeps the lines of one request together in the log; the log is written under it only.
     std::mutex logMutex;
     struct LogState;
     std::unique_ptr<LogState> log;

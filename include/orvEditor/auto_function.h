@@ -24,6 +24,7 @@
 #include "orvCore/vec_types.h"
 #include "orvEditor/function_registry.h"
 #include "orvEditor/value_conversions.h"
+#include "orvLua/unwind.h"
 
 namespace orv::registry {
 
@@ -118,6 +119,7 @@ bool SafeInvoke(const std::function<void(Args...)>& callable, const std::vector<
         std::apply(callable, values);  // an empty callable throws std::bad_function_call
         return true;
     } catch (...) {
+        if (orvlua::IsLuaUnwind()) throw;  // a Lua error on its way to its protected call
         std::cout << "[AutoFunctionN] error parsing args\n";
         return false;
     }
@@ -193,6 +195,7 @@ public:
             }
             (std::index_sequence_for<Args...>{});
         } catch (...) {
+            if (orvlua::IsLuaUnwind()) throw;  // a Lua error on its way to its protected call
             std::cout << "[AutoFunctionAny] error parsing args\n";
             return orv::registry::ErrorVariant();
         }

@@ -1,5 +1,5 @@
-// The model service interface: model files imported with Assimp into meshes with
-// materials, at once or on a worker thread, cached per absolute path.
+// The model service interface: model files imported with Assimp (in a child process) into
+// meshes with materials, at once or on a worker thread, cached per absolute path.
 #pragma once
 
 #include <orvGeometry/vertex.h>
@@ -40,6 +40,8 @@ public:
     // with outDirectory and outName untouched.
     virtual std::vector<ModelMesh> LoadModel(const std::string& path, std::string& outDirectory,
                                              std::string& outName) = 0;
-    // Whether the worker has imported the path successfully.
+    // Whether the worker is done with the path: imported it, or failed (IsModelFailed).
     virtual bool IsModelReady(const std::string& path) = 0;
+    // Whether the worker's last load of the path failed; a new request retries it.
+    virtual bool IsModelFailed(const std::string& path) = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 
 namespace orv::res {
 struct DecodedImage;
+class SpareBuffer;
 }
 
 class ITextureService {
@@ -42,12 +45,27 @@ public:
     virtual bool IsReady() const = 0;
 };
 
-// One cached image: rows packed, bottom row first.
+// Frees pixels that the decoder allocated with malloc.
+struct TexturePixelsFree {
+    void operator()(unsigned char* pixels) const noexcept { std::free(pixels); }
+};
+// The decoder's own pixel buffer, kept by the cache without a copy.
+using TexturePixels = std::unique_ptr<unsigned char[], TexturePixelsFree>;
+
+// One cached image: width * height * channels bytes, rows packed, bottom row first.
 struct TextureEntry {
-    std::vector<unsigned char> pixels;
+    TexturePixels pixels;
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t channels = 0;
+    // Number of bytes pixels holds.
+    std::size_t ByteSize() const;
+};
+
+// Images larger than this are refused on their header, before any pixel memory is spent.
+struct ImageLimits {
+    std::int32_t maxSide = 16384;                   // pixels on either side
+    std::uint64_t maxDecodedBytes = 512ull << 20;  // width * height * channels
 };
 
 // Exchanges row i with row height-1-i for the top half; a null or empty image is left alone.
@@ -74,17 +92,29 @@ public:
 
     // Reads path from the archives, else the disk, and caches it under key; logs a failure.
     void LoadAndCacheTexture(const std::string& path, const std::string& key);
+    // Limits for every later decode, from any thread.
+    void SetImageLimits(const ImageLimits& limits);
+    // The limits in force.
+    ImageLimits GetImageLimits() const;
 
 private:
     static bool IsSupportedImage(const std::string& extension);
     static std::string ExtractNameWithoutExtension(const std::string& path);
+    // Supported images below folder; stops early (partial list) once the service is stopping.
     std::vector<std::string> CollectImageFiles(const std::string& folder) const;
     void RunAsyncLoad(const std::string& folder, const std::vector<std::string>& priority);
-    // Caches a flipped copy of a decoded image under key; false when nothing was decoded.
-    bool StoreDecoded(const std::string& key, orv::res::DecodedImage& image);
+    // Loads path (archives, else disk) under key, offering spare to the decoder and reading
+    // into bytes (reused between calls); logs a failure.
+    void LoadWithSpare(const std::string& path, const std::string& key, orv::res::SpareBuffer* spare,
+                       std::vector<std::uint8_t>& bytes);
+    // Flips a decoded image in place and caches its buffer under key; the buffer it replaces
+    // goes to spare (or is freed). False when nothing was decoded.
+    bool StoreDecoded(const std::string& key, orv::res::DecodedImage& image, orv::res::SpareBuffer* spare);
 
     std::unordered_map<std::string, TextureEntry> cache;
     mutable std::mutex cacheMutex;
+    std::atomic<std::int32_t> maxSide{ImageLimits{}.maxSide};
+    std::atomic<std::uint64_t> maxDecodedBytes{ImageLimits{}.maxDecodedBytes};
 
     // Background loads: every thread is kept and joined; ready turns true when none is left.
     std::vector<std::thread> loaderThreads;

@@ -1,15 +1,28 @@
-// List loaders: the file comes from the archives first, then the disk, and runs as text
-// in a fresh state with only the base library. Non-string elements are skipped.
+// List and tutorial loaders: the file comes from the archives first, then the disk, and
+// runs as text in a fresh data state with only the base library, under the Lua layer's
+// instruction budget and memory cap. Non-string elements are skipped.
 #include "orvLuaBuilder/lua_builder.h"
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "orvCore/virtual_file_system.h"
 #include "orvLua/stack.h"
 #include "orvLua/state.h"
 
 namespace orvlb {
+namespace {
+
+// The states the tutorial tables live in; built before the tables, so destroyed after them.
+std::unique_ptr<orvlua::State> g_tutorialTableState;
+std::unique_ptr<orvlua::State> g_tutorialStepState;
+
+}  // namespace
+
+orvlua::Ref tutorialTable;
+orvlua::Ref tutorialStep;
+
 namespace {
 
 void Report(const std::string& text) {
@@ -28,7 +41,9 @@ std::vector<std::string> StringsOf(lua_State* L) {
     return items;
 }
 
-orvlua::RunResult RunList(orvlua::State& state, const std::string& listPath, bool& found) {
+// Runs listPath from the archives, else diskPath from the disk; found tells which ran.
+orvlua::RunResult RunList(orvlua::State& state, const std::string& listPath, const std::string& diskPath,
+                          bool& found) {
     found = true;
     std::vector<std::uint8_t> bytes;
     if (g_VFS.ReadFile(listPath, bytes)) {
@@ -36,31 +51,91 @@ orvlua::RunResult RunList(orvlua::State& state, const std::string& listPath, boo
         return orvlua::RunChunk(state, text, "@" + listPath);
     }
     std::error_code error;
-    if (std::filesystem::is_regular_file(listPath, error)) return orvlua::RunFile(state, listPath);
+    if (std::filesystem::is_regular_file(diskPath, error)) return orvlua::RunFile(state, diskPath);
     found = false;
     return {};
 }
 
-std::vector<std::string> LoadStringList(const std::string& listPath) {
-    orvlua::State state(orvlua::Libs::Base);
+// Runs the file and pushes the table it returned; false (reported) when there is none.
+bool PushReturnedTable(orvlua::State& state, const std::string& listPath, const std::string& diskPath,
+                       const char* expected) {
     bool found = false;
-    const orvlua::RunResult result = RunList(state, listPath, found);
+    const orvlua::RunResult result = RunList(state, listPath, diskPath, found);
     if (!found) {
         Report("List file not found: " + listPath);
-        return {};
+        return false;
     }
     if (!result.Ok()) {
         Report("Failed to run " + listPath + ": " + result.ErrorText());
-        return {};
+        return false;
     }
     if (result.results.empty() || result.results.front().GetType() != orvlua::Type::Table) {
-        Report("Expected a list of strings in " + listPath);
-        return {};
+        Report(std::string("Expected ") + expected + " in " + listPath);
+        return false;
     }
+    result.results.front().Push(state.Raw());
+    return true;
+}
+
+std::vector<std::string> LoadStringList(const std::string& listPath) {
+    orvlua::State state(orvlua::Libs::Base, listPath);
     lua_State* L = state.Raw();
     orvlua::StackGuard guard(L);
-    result.results.front().Push(L);
+    if (!PushReturnedTable(state, listPath, listPath, "a list of strings")) return {};
     return StringsOf(L);
+}
+
+// The disk path of a file the archives may hold: a bare "scripts/..." lives in "../scripts/...".
+std::string TutorialDiskPath(const std::string& path) {
+    return path.rfind("scripts/", 0) == 0 ? "../" + path : path;
+}
+
+// Copies the string field key of the table at idx into the table on top, raw both ways.
+void CopyStringField(lua_State* L, int idx, const char* key) {
+    lua_pushstring(L, key);
+    if (lua_rawget(L, idx) == LUA_TSTRING) {
+        lua_pushstring(L, key);
+        lua_insert(L, -2);
+        lua_rawset(L, -3);
+        return;
+    }
+    lua_pop(L, 1);
+}
+
+// Pushes a plain copy of the steps of the table on top: entries 1..n that are tables,
+// with their "text" and "icon" strings. Reads are raw, so the file's metatables never run.
+void PushPlainSteps(lua_State* L) {
+    const int source = lua_gettop(L);
+    const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, source));
+    lua_createtable(L, 0, 0);
+    for (lua_Integer i = 1; i <= count; ++i) {
+        if (lua_rawgeti(L, source, i) != LUA_TTABLE) {
+            lua_pop(L, 1);
+            continue;
+        }
+        const int entry = lua_gettop(L);
+        lua_createtable(L, 0, 2);
+        CopyStringField(L, entry, "text");
+        CopyStringField(L, entry, "icon");
+        lua_rawseti(L, source + 1, i);
+        lua_pop(L, 1);
+    }
+}
+
+bool LoadTutorial(const std::string& path, orvlua::Ref& table, std::unique_ptr<orvlua::State>& holder) {
+    table.Reset();
+    holder.reset();
+    auto state = std::make_unique<orvlua::State>(orvlua::Libs::Base, path);
+    lua_State* L = state->Raw();
+    {
+        orvlua::StackGuard guard(L);
+        if (!PushReturnedTable(*state, path, TutorialDiskPath(path), "a list of tutorial steps"))
+            return false;
+        PushPlainSteps(L);
+        table = orvlua::Ref::FromTop(L);
+    }
+    holder = std::move(state);
+    return true;
 }
 
 }  // namespace
@@ -71,6 +146,14 @@ std::vector<std::string> LoadMaterialsFromLua(const std::string& listPath) {
 
 std::vector<std::string> LoadTextureListFromLua(const std::string& listPath) {
     return LoadStringList(listPath);
+}
+
+bool LoadTutorialTextLua(const std::string& path) {
+    return LoadTutorial(path, tutorialTable, g_tutorialTableState);
+}
+
+bool LoadTutorialStepLua(const std::string& path) {
+    return LoadTutorial(path, tutorialStep, g_tutorialStepState);
 }
 
 }  // namespace orvlb

@@ -1,2 +1,4 @@
--- Runs once the editor has started.
-print("autorun")
+-- Runs once the editor has started: a graph of one Entry node.
+function BuildGraph(ctx)
+    ctx:CreateEntryNode(ImVec2(100, 100))
+end

@@ -1,6 +1,7 @@
 // Tests of ConfigManager: the line grammar through all three readers, carriage
 // returns, typed getters and setters, saving and the failure messages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -237,6 +238,7 @@ TEST_F(ConfigManagerTest, FailedSaveLeavesFileAndTableAlone) {
     config.saveConfig(noFolder);
     EXPECT_TRUE(Logged(LogLevel::DEBUG, "Unable to open file " + noFolder));
     EXPECT_FALSE(Logged(LogLevel::DEBUG, "Config saved to"));
+    EXPECT_FALSE(Logged(LogLevel::INFO, "Saving configuration: ")) << "nothing was saved";
 
     // The rename over a non-empty folder fails after the data was written.
     const std::string occupied = folder / "occupied";
@@ -263,6 +265,17 @@ TEST_F(ConfigManagerTest, SaveReplacesALinkedFileInPlaceKeepingItsMode) {
     EXPECT_EQ(ReadText(real), "new = 2\n");
     EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(Logged(LogLevel::DEBUG, "Config saved to" + link));
+}
+
+// A FIFO would block the reader for good; it reads as a missing file does.
+TEST_F(ConfigManagerTest, DiskReaderRefusesAFifo) {
+    const std::string fifo = folder / "settings.cfg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ConfigManager config;
+    config.setConfigValue("stale", "1");
+    config.loadConfig(fifo);
+    EXPECT_TRUE(config.getAll().empty());
+    EXPECT_TRUE(LOG.GetLogs().empty());
 }
 
 TEST_F(ConfigManagerTest, SaveRefusesAReadOnlyFile) {

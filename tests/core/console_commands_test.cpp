@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -134,6 +135,30 @@ TEST_F(ConsoleTest, GetReportsUsageMissingNamesAndValues) {
     for (const Case& c : cases) ExpectOne(c.line, c.level, c.message);
 }
 
+// Registered without storage: `set` already refused it, `get` used to read through null.
+TEST_F(ConsoleTest, GetOnNullStorageShowsNothing) {
+    for (const VarType type : {VarType::Bool, VarType::Int, VarType::Float, VarType::String, VarType::Vec3}) {
+        RegisterVariable("hollow", nullptr, type);
+        ExpectOne("get hollow", LogLevel::INFO, "hollow = ");
+    }
+}
+
+// The split and the prefix search used to cost the square of the word count (a 200 KB
+// line took a minute); now a long line is handled in well under a second.
+TEST_F(ConsoleTest, LongLinesCostTheirLength) {
+    std::size_t received = 0;
+    ConsoleCommands::RegisterCommand("bulk load",
+                                     [&](const std::vector<std::string>& a) { received = a.size(); });
+    std::string words;
+    for (int i = 0; i < 100000; ++i) words += "w ";
+    const auto start = std::chrono::steady_clock::now();
+    ExpectOne(words, LogLevel::WARNING,
+              "File: orvConsoleCommands, Line: 41 | Description: Unknown command: w");
+    Run("bulk load " + words);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(received, 100000u);
+}
+
 TEST_F(ConsoleTest, SetConvertsByTypeOrReportsTheFailure) {
     const std::string failed =
         "File: orvConsoleCommands, Line: 117 | Description: Failed to convert value for: ";
@@ -147,14 +172,16 @@ TEST_F(ConsoleTest, SetConvertsByTypeOrReportsTheFailure) {
     ExpectOne("set count abc", LogLevel::ERROR, failed + "count");
     ExpectOne("set count 99999999999", LogLevel::ERROR, failed + "count");
     ExpectOne("set speed x1", LogLevel::ERROR, failed + "speed");
-    ExpectOne("set pos 1,2", LogLevel::ERROR, failed + "pos");
+    ExpectOne("set pos 4,5", LogLevel::ERROR, failed + "pos");
     ExpectOne("set uv x", LogLevel::ERROR, failed + "uv");
     ExpectOne("set tint 1,2,3,4", LogLevel::ERROR, failed + "tint");
     EXPECT_EQ(count, 5);
     EXPECT_EQ(speed, 1.5f);
-    EXPECT_EQ(pos.x, 1.0f);
+    EXPECT_EQ(pos.x, 1.0f);  // a partial write would show 4, 5
+    EXPECT_EQ(pos.y, 2.0f);
     EXPECT_EQ(pos.z, 3.0f);
     EXPECT_EQ(uv.x, 0.5f);
+    EXPECT_EQ(tint[1], 1.0f);
 
     ExpectOne("set count 12abc ignored", LogLevel::INFO, "Set count = 12abc");
     EXPECT_EQ(count, 12);

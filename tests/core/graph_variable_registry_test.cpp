@@ -62,11 +62,14 @@ TEST(GraphVariableRegistry, LocalSetterParsesLikeTheGlobalOne) {
     EXPECT_EQ(v3[1], 2.0f);
     EXPECT_EQ(list, (std::vector<std::string>{"a", "", "b"}));
 
+    registry.SetLocalFromString("v3", "4,5,6");  // numbers the bad value does not hold
     testing::internal::CaptureStderr();
     registry.SetLocalFromString("v3", "1,2");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[SetLocalFromString] vec3 parse failed for 'v3' = \"1,2\"\n");
-    EXPECT_EQ(v3[2], 3.0f);
+    EXPECT_EQ(v3[0], 4.0f);
+    EXPECT_EQ(v3[1], 5.0f);
+    EXPECT_EQ(v3[2], 6.0f);
 }
 
 TEST(GraphVariableRegistry, LocalAndGlobalNamesAreSeparate) {

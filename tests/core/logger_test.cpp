@@ -4,9 +4,11 @@
 #include "orvCore/logger.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -128,9 +130,21 @@ TEST_F(LoggerTest, ListKeepsNewest500AndClearLeavesFile) {
     EXPECT_EQ(logs.front().message, "m2");
     EXPECT_EQ(logs.back().message, "m501");
 
+    // The in-place read's change count moves at the bound too, where the size stays 500.
+    auto changes = [&] {
+        std::uint64_t seen = 0;
+        logger.ReadLogs([&](const auto&, std::uint64_t count) { seen = count; });
+        return seen;
+    };
+    const std::uint64_t full = changes();
+    logger.String("m502");
+    EXPECT_NE(changes(), full);
+
+    const std::uint64_t beforeClear = changes();
     logger.ClearLogs();
     EXPECT_TRUE(logger.GetLogs().empty());
-    EXPECT_EQ(ReadLines("_log.cn").size(), 501u);
+    EXPECT_NE(changes(), beforeClear);
+    EXPECT_EQ(ReadLines("_log.cn").size(), 502u);
 }
 
 TEST_F(LoggerTest, FileIsEmptiedOnlyPast1000Lines) {
@@ -178,6 +192,14 @@ TEST_F(LoggerTest, FileChangedBehindItsBackIsTrimmedCorrectly) {
          },
          1, 0},
         {"removed", 995, [](const fs::path&) { fs::remove("_log.cn"); }, 6, 6},
+        // The same size, fewer lines; the later time is what a rewrite moments later gives.
+        {"rewritten in place at the same size", 990,
+         [](const fs::path&) {
+             const auto size = static_cast<std::size_t>(fs::file_size("_log.cn"));
+             std::fstream("_log.cn", std::ios::in | std::ios::out) << std::string(size - 1, 'x') << '\n';
+             fs::last_write_time("_log.cn", fs::last_write_time("_log.cn") + std::chrono::seconds(2));
+         },
+         11, 12},
         {"working folder changed", 995,
          [](const fs::path& folder) {
              fs::create_directories(folder / "other");
@@ -201,18 +223,27 @@ TEST_F(LoggerTest, FileChangedBehindItsBackIsTrimmedCorrectly) {
     EXPECT_EQ(ReadLines(folder / "_log.cn").size(), 995u);
 }
 
+// A folder cannot be opened as a file; a FIFO could, but would block every message.
 TEST_F(LoggerTest, UnopenableFileIsReportedAndEntryKept) {
-    fs::create_directory("_log.cn");  // a folder of that name cannot be opened as a file
-    TestLogger logger;
-    ::testing::internal::CaptureStdout();
-    logger.Info("kept", 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "INFO: kept | Value: 0.000000\nFailed to open log file for writing.\n");
-    ASSERT_EQ(logger.GetLogs().size(), 1u);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"folder", [] { fs::create_directory("_log.cn"); }},
+        {"fifo", [] { ASSERT_EQ(::mkfifo("_log.cn", 0600), 0); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        make();
+        TestLogger logger;
+        ::testing::internal::CaptureStdout();
+        logger.Info("kept", 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "INFO: kept | Value: 0.000000\nFailed to open log file for writing.\n");
+        ASSERT_EQ(logger.GetLogs().size(), 1u);
 
-    fs::remove("_log.cn");  // writable again: the next message gets through
-    logger.Info("later", 0);
-    EXPECT_EQ(ReadLines("_log.cn"), std::vector<std::string>{"later | Value: 0.000000"});
+        fs::remove("_log.cn");  // writable again: the next message gets through
+        logger.Info("later", 0);
+        EXPECT_EQ(ReadLines("_log.cn"), std::vector<std::string>{"later | Value: 0.000000"});
+        fs::remove("_log.cn");
+    }
 }
 
 TEST_F(LoggerTest, StreamJoinsInsertionsUntilFlush) {
@@ -257,7 +288,8 @@ TEST_F(LoggerTest, PendingStreamsAreLoggedOnceAtDestruction) {
 }
 
 // Workers stream in pieces while others log whole messages and a reader copies the
-// list: every entry and every file line must come out whole, at its thread's level.
+// list and reads it in place: every entry and every file line must come out whole, at
+// its thread's level.
 TEST_F(LoggerTest, ThreadsLoggingAtOnceNeverMix) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 60;  // 480 entries: within the list's bound
@@ -269,6 +301,10 @@ TEST_F(LoggerTest, ThreadsLoggingAtOnceNeverMix) {
         while (!done) {
             for (const auto& entry : logger.GetLogs())
                 if (!IsWhole(entry.message)) ++torn;
+            logger.ReadLogs([&](const auto& logs, std::uint64_t) {  // the in-place read holds the same lock
+                for (const auto& entry : logs)
+                    if (!IsWhole(entry.message)) ++torn;
+            });
         }
     });
     std::vector<std::thread> workers;

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <clocale>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "comma_locale.h"
 
 namespace {
 
@@ -49,10 +50,9 @@ TEST(UtilsTest, DurationsTruncateTowardZero) {
 
 TEST(UtilsTest, Vec3ToStringIsFixedInCLocaleWhateverTheProcessLocale) {
     EXPECT_EQ(Utils::vec3ToString({1.0f, 2.5f, 0.0f}), "vec3(1.000000, 2.500000, 0.000000)");
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-        EXPECT_EQ(Utils::vec3ToString({-0.5f, 1e6f, 3.0f}), "vec3(-0.500000, 1000000.000000, 3.000000)");
-        std::setlocale(LC_ALL, "C");
-    }
+    orv::test::ScopedCommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << comma.Missing();
+    EXPECT_EQ(Utils::vec3ToString({-0.5f, 1e6f, 3.0f}), "vec3(-0.500000, 1000000.000000, 3.000000)");
 }
 
 TEST(UtilsTest, UiVectorHelpers) {

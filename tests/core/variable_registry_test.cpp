@@ -113,19 +113,26 @@ TEST(VariableRegistry, VectorsScanCommaFormatOrReportAndKeepStorage) {
     EXPECT_EQ(v2[0], -1.5f);
     EXPECT_EQ(v2[1], 4.0f);
 
-    for (const std::string bad : {"1,2", "1 ,2,3", "", "a,b,c"}) {
+    // Start from numbers no bad value holds, so a partial write would show.
+    SetRegisteredFromString("pos3", "7.5,8.5,9.5");
+    for (const std::string bad : {"1,2", "1 ,2,3", "", "a,b,c", "4,5,x"}) {
         testing::internal::CaptureStderr();
         SetRegisteredFromString("pos3", bad);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "[SetRegisteredFromString] vec3 parse failed for 'pos3' = \"" + bad + "\"\n");
-        EXPECT_EQ(v3[0], 1.0f);
-        EXPECT_EQ(v3[1], 2.0f);
+        EXPECT_EQ(v3[0], 7.5f) << bad;
+        EXPECT_EQ(v3[1], 8.5f) << bad;
+        EXPECT_EQ(v3[2], 9.5f) << bad;
     }
     testing::internal::CaptureStderr();
     SetRegisteredFromString("pos2", "%s%n");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[SetRegisteredFromString] vec2 parse failed for 'pos2' = \"%s%n\"\n");
+    testing::internal::CaptureStderr();
+    SetRegisteredFromString("pos2", "3,");
+    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
     EXPECT_EQ(v2[0], -1.5f);
+    EXPECT_EQ(v2[1], 4.0f);
 }
 
 TEST(VariableRegistry, FourFloatsAndUnknownCodesAreLeftAlone) {

@@ -2,9 +2,12 @@
 // can be cut short), reads, the request log, listings and concurrent readers.
 #include "orvCore/virtual_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -302,6 +305,107 @@ TEST_F(VirtualFileSystemTest, RequestLogRecordsEachOutcome) {
     vfs.EnableLogging(dir / "no_such_folder/x.log");
     EXPECT_FALSE(vfs.IsLogOpen());
     EXPECT_TRUE(vfs.ReadFile("a", bytes));
+}
+
+// Bare script names resolve to the first listed path, so the table's order must hold.
+TEST_F(VirtualFileSystemTest, ListingsKeepEachArchivesTableOrder) {
+    std::vector<ArchiveFile> files;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "scripts/" + std::to_string((i * 17) % 40) + "/main.lua";
+        files.push_back({"../" + name, ToBytes(name)});
+        expected.push_back(name);
+    }
+    files.push_back({"scripts/0/main.lua", ToBytes("replaced")});  // keeps its first place
+    ASSERT_TRUE(vfs.Mount(WriteArchive("ordered.orvdata", files)));
+    EXPECT_EQ(vfs.ListFiles("scripts"), expected);
+
+    StreamCapture out(std::cout);
+    vfs.ListFiles();
+    std::istringstream lines(out.Text());
+    std::string line;
+    std::getline(lines, line);
+    for (const std::string& name : expected) {
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_TRUE(line.starts_with(" - " + name + " (")) << line;
+    }
+    Bytes bytes;
+    ASSERT_TRUE(vfs.ReadFile("scripts/0/main.lua", bytes));
+    EXPECT_EQ(bytes, ToBytes("replaced"));
+}
+
+// Reads fill the caller's vector without zero-filling it first: whatever it held before
+// (shorter, longer, empty), it ends up holding exactly the entry's bytes.
+TEST_F(VirtualFileSystemTest, ReadsReplaceWhateverTheVectorHeld) {
+    Bytes big(200000);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    ASSERT_TRUE(vfs.Mount(WriteArchive("big.orvdata", {{"big", big}, {"small", ToBytes("abc")}})));
+    for (const std::size_t held : {0u, 10u, 70000u, 199999u, 200000u, 300000u}) {
+        Bytes out(held, 0xEE);
+        ASSERT_TRUE(vfs.ReadFile("big", out)) << held;
+        EXPECT_EQ(out, big) << held;
+        ASSERT_TRUE(vfs.ReadFile("small", out)) << held;
+        EXPECT_EQ(out, ToBytes("abc")) << held;
+    }
+}
+
+TEST_F(VirtualFileSystemTest, MountRefusesAFifoWithoutBlocking) {
+    const std::string fifo = dir / "pipe.orvdata";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(vfs.Mount(fifo));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: Cannot open archive: " + fifo + "\n");
+    EXPECT_FALSE(vfs.Mount(dir / ""));  // nor a folder
+    EXPECT_EQ(vfs.MountCount(), 0u);
+}
+
+// Programs the editor starts must not inherit the request log.
+TEST_F(VirtualFileSystemTest, RequestLogIsClosedOnExec) {
+    const std::string logPath = dir / "exec.log";
+    {
+        StreamCapture out(std::cout);
+        vfs.EnableLogging(logPath);
+    }
+    ASSERT_TRUE(vfs.IsLogOpen());
+    const fs::path log = fs::canonical(logPath);
+    int found = 0;
+    for (const auto& item : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(item.path(), error) != log) continue;
+        ++found;
+        const int fd = std::stoi(item.path().filename().string());
+        EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+    }
+    EXPECT_EQ(found, 1);
+}
+
+// With the log on, readers used to write it under the shared lock, so a steady stream of
+// reads kept UnmountAll and Mount waiting for tens of seconds.
+TEST_F(VirtualFileSystemTest, RemountWaitsOnlyForReadsInFlight) {
+    const std::string archive = WriteArchive("busy.orvdata", {{"../content/f", Bytes(4096, 7)}});
+    ASSERT_TRUE(vfs.Mount(archive));
+    {
+        StreamCapture out(std::cout);
+        vfs.EnableLogging(dir / "busy.log");
+    }
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            Bytes out;
+            while (!stop) vfs.ReadFile("content/f", out);
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) {
+        vfs.UnmountAll();
+        ASSERT_TRUE(vfs.Mount(archive));
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    stop = true;
+    for (auto& reader : readers) reader.join();
+    EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 TEST_F(VirtualFileSystemTest, ListingsFollowMountOrderAndPlainPrefixes) {

@@ -1,15 +1,21 @@
 // Runs the built orvane program in a deployed-program tree (working folder bin/,
 // archives one level up) and checks that it starts the core, prints the build
-// information and exits 0, with and without the archives.
+// information, starts the editor and exits 0, with and without the archives, headless
+// and in a window.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "orvCore/virtual_file_system.h"
 #include "scratch_folder.h"
@@ -26,6 +32,28 @@ const char* const kBuildInfo =
     "Version:    1.0.5\n"
     "Commit:     bd1506f\n"
     "Build Type: Release\n";
+// What the program prints on a clean start: the build information, then the editor's
+// update check (the network stand-in finds no update).
+const std::string kStartOutput = std::string(kBuildInfo) + "[Updater] Application is up to date.\n";
+
+// The program's standard output without the info and debug lines the editor library logs
+// while it loads and unloads and when the editor returns its console to the pool, which
+// the host does not print itself.
+std::string WithoutLoadLogLines(const std::string& out) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        const std::size_t end = std::min(out.find('\n', start), out.size() - 1) + 1;
+        const std::string line = out.substr(start, end - start);
+        bool logged = false;
+        for (const char* prefix : {"INFO: ObjectPool<", "DEBUG: Object created @ ",
+                                   "DEBUG: Object destroyed @ ", "DESTROY: Console "})
+            logged = logged || line.rfind(prefix, 0) == 0;
+        if (!logged) kept += line;
+        start = end;
+    }
+    return kept;
+}
 
 struct RunResult {
     int exitCode = -1;
@@ -41,9 +69,9 @@ std::string ReadAll(int fd) {
     return text;
 }
 
-// Starts the program from an argument vector in workingFolder; stderr goes to a file
-// so that neither pipe can fill while the other is read.
-RunResult RunHost(const fs::path& workingFolder) {
+// Starts a program (found on PATH when args[0] has no slash) from an argument vector in
+// workingFolder; stderr goes to a file so that neither pipe can fill while the other is read.
+RunResult RunProgram(const fs::path& workingFolder, const std::vector<std::string>& args) {
     RunResult result;
     int outPipe[2];
     if (::pipe(outPipe) != 0) return result;
@@ -56,9 +84,11 @@ RunResult RunHost(const fs::path& workingFolder) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-    char* const argv[] = {const_cast<char*>(ORV_HOST_BINARY), nullptr};
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, ORV_HOST_BINARY, &actions, nullptr, argv, environ);
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(outPipe[1]);
     result.out = ReadAll(outPipe[0]);
@@ -69,6 +99,22 @@ RunResult RunHost(const fs::path& workingFolder) {
     std::ifstream in(errFile);
     result.err.assign(std::istreambuf_iterator<char>(in), {});
     return result;
+}
+
+// The host without a window, one frame.
+RunResult RunHost(const fs::path& workingFolder) {
+    return RunProgram(workingFolder, {ORV_HOST_BINARY, "--headless"});
+}
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        if (::access((folders.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 // A deployed-program tree: archives and configs in the root, the working folder bin/.
@@ -94,14 +140,14 @@ TEST_F(HostRunTest, StartsInDeployedTreeAndPrintsBuildInfo) {
 
     const RunResult run = RunHost(root / "bin");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, kBuildInfo);
+    EXPECT_EQ(WithoutLoadLogLines(run.out), kStartOutput);
     EXPECT_EQ(run.err.find("ERROR"), std::string::npos) << run.err;
 }
 
 TEST_F(HostRunTest, StartsWithoutArchivesAndStillExitsZero) {
     const RunResult run = RunHost(root / "bin");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, kBuildInfo);
+    EXPECT_EQ(WithoutLoadLogLines(run.out), kStartOutput);
     EXPECT_NE(run.err.find("../Shaders.orvdata"), std::string::npos) << run.err;
 }
 
@@ -119,7 +165,7 @@ TEST_F(HostRunTest, RunsCleanlyOnThePackedSampleTree) {
 
     const RunResult run = RunHost(root / "bin");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, kBuildInfo);
+    EXPECT_EQ(WithoutLoadLogLines(run.out), kStartOutput);
     EXPECT_EQ(run.err, "");
 
     VirtualFileSystem vfs;
@@ -130,6 +176,32 @@ TEST_F(HostRunTest, RunsCleanlyOnThePackedSampleTree) {
          {"../scripts/autorun.lua", "../configs/program_init.cfg", "../shaders/basic.glsl"})
         EXPECT_TRUE(vfs.ReadFile(path, bytes) && !bytes.empty()) << path;
     EXPECT_TRUE(fs::is_regular_file(root / "configs" / "program_init.cfg"));
+}
+
+// The real window under a virtual X display: 30 frames, then a screenshot that shows
+// something (the build information over the cleared background), not one flat colour.
+TEST_F(HostRunTest, WindowRunsThirtyFramesAndWritesAScreenshot) {
+#ifdef ORV_SANITIZED
+    GTEST_SKIP() << "the real-window run uses the uninstrumented Mesa and X libraries; plain tree only";
+#endif
+    ASSERT_TRUE(OnPath("xvfb-run")) << "xvfb-run is missing: ./setup.sh installs it";
+    const fs::path shot = root / "bin" / "shot.png";
+    const RunResult run =
+        RunProgram(root / "bin", {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", ORV_HOST_BINARY,
+                                  "--frames", "30", "--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(WithoutLoadLogLines(run.out), kStartOutput);
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << "no readable PNG at " << shot;
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 720);
+    std::size_t differing = 0;
+    for (std::size_t i = 4; i < static_cast<std::size_t>(width) * height * 4; i += 4)
+        differing += std::memcmp(pixels, pixels + i, 4) != 0;
+    stbi_image_free(pixels);
+    EXPECT_GT(differing, 100u) << "the screenshot is one flat colour";
 }
 
 }  // namespace

@@ -157,3 +157,121 @@ TEST(LuaState, GlobalsSetGetClearAndType) {
     EXPECT_EQ(GetGlobal<int>(s, "n"), std::nullopt);
     EXPECT_EQ(lua_gettop(s.Raw()), 0);
 }
+
+TEST(LuaState, EveryLoaderOfEveryStateTakesTextOnlyWhateverTheMode) {
+    const std::string binary = BinaryChunk();
+    const orv::test::ScratchFolder folder;
+    const std::string binaryFile = folder.Write("bin.lua", binary);
+    folder.Write("mod.lua", "return { v = 5 }");
+    folder.Write("text.lua", "return v");
+    struct Case {
+        const char* chunk;
+        bool needsFiles, needsPackage;
+    };
+    // Each chunk returns nil plus the loader's message, or raises it.
+    const Case refused[] = {
+        {"return load(bc, 'x', 'b')", false, false},
+        {"return load(bc, 'x', 'bt', {})", false, false},
+        {"local sent; return load(function() if sent then return nil end sent = true return bc end, 'x', 'b')",
+         false, false},
+        {"return loadfile(dir .. '/bin.lua', 'b')", true, false},
+        {"return dofile(dir .. '/bin.lua')", true, false},
+        {"package.path = dir .. '/?.lua'; return require('bin')", false, true},
+    };
+    // Text still loads whatever the mode, and the env parameter still applies.
+    const Case accepted[] = {
+        {"return load('return 7', 'x', 'b')()", false, false},
+        {"return loadfile(dir .. '/text.lua', 'b', { v = 7 })()", true, false},
+        {"package.path = dir .. '/?.lua'; return require('mod').v + 2", false, true},
+    };
+    struct StateCase {
+        const char* what;
+        std::unique_ptr<State> state;
+        bool files, package;
+    };
+    StateCase states[] = {
+        {"base", std::make_unique<State>(Libs::Base), true, false},
+        {"base+package", std::make_unique<State>(Libs::Base | Libs::Package), true, true},
+        {"all", std::make_unique<State>(Libs::All), true, true},
+        {"data", std::make_unique<State>(Libs::Base, "data.mat"), false, false},
+    };
+    for (StateCase& sc : states) {
+        State& s = *sc.state;
+        SetGlobal(s, "bc", binary);
+        SetGlobal(s, "dir", folder.path().string());
+        for (const Case& c : refused) {
+            if ((c.needsFiles && !sc.files) || (c.needsPackage && !sc.package)) continue;
+            RunResult r = RunChunk(s, c.chunk, "=refused");
+            const std::string text = r.Ok() ? r.results.at(1).Get<std::string>().value_or("") : r.ErrorText();
+            if (r.Ok()) EXPECT_EQ(r.results.at(0).GetType(), Type::Nil) << sc.what << ": " << c.chunk;
+            EXPECT_NE(text.find("attempt to load a binary chunk"), std::string::npos)
+                << sc.what << ": " << c.chunk << " -> " << text;
+        }
+        for (const Case& c : accepted) {
+            if ((c.needsFiles && !sc.files) || (c.needsPackage && !sc.package)) continue;
+            RunResult r = RunChunk(s, c.chunk, "=accepted");
+            ASSERT_TRUE(r.Ok()) << sc.what << ": " << c.chunk << ": " << r.message;
+            EXPECT_EQ(r.results.at(0).Get<int>(), 7) << sc.what << ": " << c.chunk;
+        }
+        EXPECT_EQ(lua_gettop(s.Raw()), 0);
+    }
+    // A data state has no file access at all.
+    State data(Libs::Base, "data.mat");
+    EXPECT_EQ(GlobalType(data, "loadfile"), Type::Nil);
+    EXPECT_EQ(GlobalType(data, "dofile"), Type::Nil);
+    EXPECT_EQ(GlobalType(data, "load"), Type::Function);
+}
+
+TEST(LuaState, PackageLibraryReachesNoNativeCode) {
+    // A shared object on package.cpath would otherwise run native code on require.
+    const orv::test::ScratchFolder folder;
+    folder.Write("native.so", "not really an object file");
+    State s(Libs::All);
+    SetGlobal(s, "dir", folder.path().string());
+    RunResult r = RunChunk(s,
+        "package.cpath = dir .. '/?.so'; package.path = ''\n"
+        "return package.loadlib, #package.searchers, pcall(require, 'native')",
+        "=native");
+    ASSERT_TRUE(r.Ok()) << r.message;
+    EXPECT_EQ(r.results.at(0).GetType(), Type::Nil);
+    EXPECT_EQ(r.results.at(1).Get<int>(), 2);
+    EXPECT_EQ(r.results.at(2).Get<bool>(), false);
+}
+
+TEST(LuaState, DataStatesStopAtTheirInstructionBudgetAndMemoryCap) {
+    const DataLimits small{1'000'000, 1u << 20};
+    struct Case {
+        const char* chunk;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"while true do end", LUA_ERRRUN, "lists/a.lua exceeded its instruction budget"},
+        // Catching the error buys nothing: the next instruction outside fails again.
+        {"while true do pcall(function() while true do end end) end", LUA_ERRRUN,
+         "lists/a.lua exceeded its instruction budget"},
+        {"local t = {} for i = 1, 1e8 do t[i] = i end", LUA_ERRMEM, "not enough memory"},
+        {"local s = 'x' while true do s = s .. s end", LUA_ERRMEM, "not enough memory"},
+        {"return setmetatable({}, { __gc = function() while true do end end })", LUA_ERRRUN,
+         "__gc metamethods are not available in data files"},
+    };
+    for (const Case& c : cases) {
+        State s(Libs::Base, "lists/a.lua", small);
+        RunResult r = RunChunk(s, c.chunk, "@lists/a.lua");
+        EXPECT_EQ(r.status, c.status) << c.chunk;
+        EXPECT_NE(r.ErrorText().find(c.message), std::string::npos) << c.chunk << " -> " << r.ErrorText();
+        // Over budget, nothing else runs in the state either.
+        if (c.status == LUA_ERRRUN && std::string(c.message).find("budget") != std::string::npos)
+            EXPECT_FALSE(RunChunk(s, "for i = 1, 10000 do end", "again").Ok());
+    }
+    // Coroutines count too.
+    State co(Libs::Base | Libs::Coroutine, "co.lua", small);
+    EXPECT_NE(RunChunk(co, "coroutine.wrap(function() while true do end end)()").ErrorText().find(
+                  "co.lua exceeded its instruction budget"),
+              std::string::npos);
+    // The defaults leave room for any real file; plain states have no budget.
+    State data(Libs::Base, "big.mat");
+    EXPECT_TRUE(RunChunk(data, "local t = {} for i = 1, 100000 do t[i] = { i, tostring(i) } end").Ok());
+    State plain(Libs::Base);
+    EXPECT_TRUE(RunChunk(plain, "for i = 1, 3e6 do end").Ok());
+}

@@ -2,6 +2,7 @@
 // numeric strings, array and pair traversal, nested number arrays, references.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "orvLua/orvlua.h"
@@ -26,7 +27,7 @@ TEST(LuaTable, TypedReadsMatchOnLuaTypeOnly) {
     EXPECT_EQ(t.Get<int>("n"), 5);
     EXPECT_EQ(t.Get<int>("sn"), std::nullopt);  // nor strings numbers
     EXPECT_EQ(t.Get<float>("f"), 2.5f);
-    EXPECT_EQ(t.Get<int>("f"), 3);  // floats round to the nearest integer
+    EXPECT_EQ(t.Get<int>("f"), std::nullopt);  // a fraction is not an integer
     EXPECT_EQ(t.Get<bool>("b"), true);
     EXPECT_EQ(t.Get<bool>("z"), false);
     EXPECT_EQ(t.Get<bool>("n"), std::nullopt);  // no truth value from a number
@@ -192,4 +193,132 @@ TEST(LuaTable, StackGuardRestoresAfterExceptions) {
                  std::runtime_error);
     EXPECT_EQ(lua_gettop(L), 1);
     EXPECT_EQ(lua_tointeger(L, 1), 99);
+}
+
+TEST(LuaTable, IntegerReadsRefuseRoundOrTruncateFractions) {
+    State s(Libs::Base);
+    Table t = Returned(s, "return { 7, 7.0, 2.5, -2.5, 2.7, -2.7, 1e300, 0/0, '3', 2^31 }");
+    struct Case {
+        int index;
+        std::optional<int> exact, nearest, towardZero;
+    };
+    const Case cases[] = {
+        {1, 7, 7, 7},
+        {2, 7, 7, 7},  // an integral float is an integer
+        {3, std::nullopt, 3, 2},
+        {4, std::nullopt, -3, -2},
+        {5, std::nullopt, 3, 2},
+        {6, std::nullopt, -3, -2},
+        {7, std::nullopt, std::nullopt, std::nullopt},  // out of range
+        {8, std::nullopt, std::nullopt, std::nullopt},  // NaN
+        {9, std::nullopt, std::nullopt, std::nullopt},  // strings are not numbers here
+        {10, std::nullopt, std::nullopt, std::nullopt},  // past int's range
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(t.Get<int>(c.index), c.exact) << c.index;
+        EXPECT_EQ(t.GetInteger<int>(c.index, Rounding::Exact), c.exact) << c.index;
+        EXPECT_EQ(t.GetInteger<int>(c.index, Rounding::Nearest), c.nearest) << c.index;
+        EXPECT_EQ(t.GetInteger<int>(c.index, Rounding::TowardZero), c.towardZero) << c.index;
+    }
+    EXPECT_EQ(t.GetInteger<long long>(10, Rounding::Exact), 2147483648LL);
+    EXPECT_EQ(t.GetInteger<unsigned>(4, Rounding::TowardZero), std::nullopt);  // -2 is not unsigned
+    t.ForEachIndex([](lua_Integer i, const Slot& v) {
+        if (i == 3) EXPECT_EQ(v.Integer<int>(Rounding::TowardZero), 2);
+    });
+}
+
+TEST(LuaTable, RaisingMetamethodsLeaveTheCallersStackIntact) {
+    State s(Libs::Base);
+    lua_State* L = s.Raw();
+    Table t = Returned(s,
+                       "return setmetatable({}, { __index = function() error('no read', 0) end,\n"
+                       "  __newindex = function() error('no write', 0) end,\n"
+                       "  __len = function() error('no length', 0) end })");
+    // More values than the stack Lua keeps after a panic: a guard restoring its old top
+    // would write past the end.
+    for (int i = 1; i <= 40; ++i) lua_pushinteger(L, i);
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Get", [&] { t.Get<int>("x"); }, "no read"},
+        {"GetText", [&] { t.GetText(1); }, "no read"},
+        {"ReadNumbers", [&] {
+             float out[3];
+             t.ReadNumbers("x", out, 3);
+         },
+         "no read"},
+        {"ForEachIndex", [&] { t.ForEachIndex([](lua_Integer, const Slot&) {}); }, "no length"},
+        {"Set", [&] { t.Set("x", 1); }, "no write"},
+        {"Length", [&] { t.Length(); }, "no length"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what << " did not throw";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.LuaMessage(), c.message) << c.what;
+        }
+        ASSERT_EQ(lua_gettop(L), 40) << c.what;
+        for (int i = 1; i <= 40; ++i) ASSERT_EQ(lua_tointeger(L, i), i) << c.what;
+    }
+    // Globals read and write through _G's metatable the same way.
+    ASSERT_TRUE(RunChunk(s, "setmetatable(_G, { __index = function(_, k) "
+                            "if k == 'trap' then error('no global', 0) end end, "
+                            "__newindex = function() error('no new global', 0) end })")
+                    .Ok());
+    EXPECT_THROW(GetGlobal<int>(s, "trap"), Error);
+    EXPECT_THROW(GlobalType(s, "trap"), Error);
+    EXPECT_THROW(SetGlobal(s, "fresh", 1), Error);
+    EXPECT_THROW(ClearGlobal(s, "fresh"), Error);
+    EXPECT_FALSE(CallGlobal(s, "missing").Ok());
+    ASSERT_EQ(lua_gettop(L), 40);
+    for (int i = 1; i <= 40; ++i) ASSERT_EQ(lua_tointeger(L, i), i);
+}
+
+TEST(LuaTable, GuardsNeverRaiseTheTopAfterAPanic) {
+    State s(Libs::Base);
+    lua_State* L = s.Raw();
+    for (int i = 0; i < 40; ++i) lua_pushinteger(L, i);
+    try {
+        StackGuard guard(L);
+        lua_pushstring(L, "bare error");
+        lua_error(L);  // no protected call: Lua resets the stack, the panic handler throws
+    } catch (const Error& e) {
+        EXPECT_EQ(e.LuaMessage(), "bare error");
+    }
+    // The values are gone; the guard did not fill the shrunken stack back up to 40.
+    EXPECT_EQ(lua_gettop(L), 0);
+    EXPECT_TRUE(RunChunk(s, "return 1").Ok());
+}
+
+TEST(LuaTable, ReferencesToAClosedStateReleaseNothingAndReadAsNil) {
+    Table kept;
+    Ref value;
+    {
+        State s(Libs::Base);
+        kept = Returned(s, "return { n = 1 }");
+        value = kept.GetRef();
+        EXPECT_EQ(kept.Get<int>("n"), 1);
+    }
+    // Freed memory is not touched (ASan would see it): everything reads as absent.
+    EXPECT_FALSE(kept.Valid());
+    EXPECT_FALSE(value.Valid());
+    EXPECT_EQ(value.L(), nullptr);
+    EXPECT_EQ(value.GetType(), Type::None);
+    EXPECT_EQ(value.Push(), Type::None);
+    EXPECT_EQ(value.Get<int>(), std::nullopt);
+    EXPECT_EQ(kept.Get<int>("n"), std::nullopt);
+    EXPECT_EQ(kept.Length(), 0);
+    kept.Set("n", 2);
+    EXPECT_FALSE(Call(value).Ok());
+    Ref copy = value;
+    EXPECT_FALSE(copy.Valid());
+    State other(Libs::Base);
+    EXPECT_EQ(value.Push(other.Raw()), Type::Nil);  // onto a live state: nil
+    lua_pop(other.Raw(), 1);
+    kept = Table();
+    value.Reset();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <variant>
 
 #include "orvLua/orvlua.h"
 
@@ -192,4 +193,128 @@ TEST(LuaUsertype, UnregisteredTypesAndDuplicateNamesAreReported) {
     EXPECT_THROW(SetGlobal(s, "held", Counted(2)), std::runtime_error);
     EXPECT_EQ(GlobalType(s, "held"), Type::Nil);
     EXPECT_EQ(lua_gettop(s.Raw()), 0);
+}
+
+TEST(LuaUsertype, MetatablesAndAccessorsAreOutOfScriptsReach) {
+    Counted::alive = 0;
+    State s(Libs::Base);
+    Register(s);
+    SetGlobal(s, "ctx", std::make_shared<Graph>());
+    struct Case {
+        const char* chunk;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"return getmetatable(ctx)", "NodeGraphExecutor"},
+        {"return getmetatable(ImVec2())", "ImVec2"},
+        {"return tostring(ctx.__members) .. tostring(ctx.__gc) .. tostring(ctx.__index)", "nilnilnil"},
+        {"return select(2, pcall(setmetatable, ctx, {}))",
+         "bad argument #1 to 'setmetatable' (table expected, got NodeGraphExecutor)"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunChunk(s, c.chunk, "=c");
+        ASSERT_TRUE(r.Ok()) << c.chunk << ": " << r.message;
+        EXPECT_EQ(r.results.at(0).Get<std::string>(), c.result) << c.chunk;
+    }
+}
+
+TEST(LuaUsertype, AccessorsLeaveUserdataOfAnotherTypeAlone) {
+    // Even where the debug library hands out the real metatables, __gc, __index and
+    // __newindex check their userdata's type before touching its memory.
+    Counted::alive = 0;
+    State s(Libs::All);
+    Register(s);
+    struct Case {
+        const char* chunk;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"local mt = debug.getmetatable(Counted(1)); mt.__gc(ImVec2(1, 2)); mt.__gc(io.stdout)", nullptr},
+        {"debug.getregistry()['orvlua.callable'].__gc(Counted(2))", nullptr},
+        {"debug.getmetatable(Counted(1)).__index(ImVec2(), 'value')",
+         "bad argument #1 to 'value' (Counted expected, got ImVec2)"},
+        {"debug.getmetatable(Counted(1)).__newindex(ImVec2(), 'value', 3)",
+         "bad argument #1 to 'value' (Counted expected, got ImVec2)"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunChunk(s, c.chunk, "=c");
+        if (c.message)
+            EXPECT_EQ(r.ErrorText(), c.message) << c.chunk;
+        else
+            EXPECT_TRUE(r.Ok()) << c.chunk << ": " << r.message;
+    }
+    RunResult after = RunChunk(s, "local v = ImVec2(1, 2) return v.x + v.y, Counted(5).value", "after");
+    ASSERT_TRUE(after.Ok()) << after.message;
+    EXPECT_EQ(after.results.at(0).Get<float>(), 3.f);
+    EXPECT_EQ(after.results.at(1).Get<int>(), 5);
+    after.results.clear();
+    Collect(s);
+    EXPECT_EQ(Counted::alive, 0);
+}
+
+namespace {
+
+// A Lua-owned value with a member object, to see the member kept in place.
+struct Body {
+    static inline int alive = 0;
+    Body() { ++alive; }
+    Body(const Body& o) : at(o.at) { ++alive; }
+    ~Body() { --alive; }
+    Vec2 at{1, 2};
+};
+
+}  // namespace
+
+TEST(LuaUsertype, MemberObjectsAreReachedInPlaceAndKeepTheirOwner) {
+    Body::alive = 0;
+    State s(Libs::Base);
+    Register(s);
+    Usertype<Body>(s, "Body")
+        .Property("at", &Body::at)
+        .Property("copy", [](const Body& b) { return b.at; })
+        .Constructor("Body", [] { return Body(); });
+    auto graph = std::make_shared<Graph>();
+    SetGlobal(s, "ctx", graph);
+    RunResult r = RunChunk(s,
+                           "ctx.last.x = 42\n"
+                           "local b = Body(); local a = b.at\n"
+                           "b.at = ImVec2(7, 8)\n"  // assigning the field writes where a points
+                           "b.copy.x = 99\n"        // a getter's value stays a copy
+                           "local orphan = Body().at\n"
+                           "collectgarbage(); collectgarbage()\n"
+                           "orphan.y = orphan.y + 1\n"
+                           "return a.x, b.at.x, orphan.y",
+                           "members");
+    ASSERT_TRUE(r.Ok()) << r.message;
+    EXPECT_EQ(graph->last.x, 42.f);
+    EXPECT_EQ(r.results.at(0).Get<float>(), 7.f);
+    EXPECT_EQ(r.results.at(1).Get<float>(), 7.f);
+    EXPECT_EQ(r.results.at(2).Get<float>(), 3.f);  // its owner was kept alive for it
+    r.results.clear();
+    Collect(s);
+    EXPECT_EQ(Body::alive, 0);
+}
+
+TEST(LuaUsertype, VariantArgumentsTakeACopyOfWhicheverUsertypeIsPassed) {
+    Counted::alive = 0;
+    State s(Libs::Base);
+    Register(s);
+    Bind(s, "pick", [](std::variant<Vec2, Counted> v) {
+        return v.index() == 0 ? std::get<Vec2>(v).x : float(std::get<Counted>(v).value);
+    });
+    SetGlobal(s, "ctx", std::make_shared<Graph>());
+    RunResult r = RunChunk(s, "return pick(ImVec2(1.5)), pick(Counted(7))", "variant");
+    ASSERT_TRUE(r.Ok()) << r.message;
+    EXPECT_EQ(r.results.at(0).Get<float>(), 1.5f);
+    EXPECT_EQ(r.results.at(1).Get<float>(), 7.f);
+    const std::pair<const char*, const char*> refused[] = {
+        {"pick(3)", "bad argument #1 to 'pick' (ImVec2 or Counted expected, got number)"},
+        {"pick()", "bad argument #1 to 'pick' (ImVec2 or Counted expected, got no value)"},
+        {"pick(ctx)", "bad argument #1 to 'pick' (ImVec2 or Counted expected, got NodeGraphExecutor)"},
+    };
+    for (const auto& [chunk, message] : refused)
+        EXPECT_EQ(RunChunk(s, chunk, "=c").ErrorText(), message) << chunk;
+    r.results.clear();
+    Collect(s);
+    EXPECT_EQ(Counted::alive, 0);  // the copy taken for the call is gone with it
 }

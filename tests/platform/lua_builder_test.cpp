@@ -1,10 +1,13 @@
-// The Lua-loader stand-in's list readers: archives before the disk, text-only chunks,
-// base library only, and the lists it refuses.
+// The Lua-loader stand-in's list and tutorial readers: archives before the disk, text-only
+// chunks, base library only, plain tutorial tables, and the files it refuses.
 #include "orvLuaBuilder/lua_builder.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "orvCore/virtual_file_system.h"
+#include "orvLua/state.h"
 #include "scratch_folder.h"
 #include "tools/archive_writer.h"
 
@@ -41,6 +44,7 @@ TEST_F(LuaBuilderTest, RefusedListsGiveNothingAndAReason) {
         {"return {", "Failed to run"},
         {"return { os.getenv('HOME') }", "Failed to run"},
         {"\x1bLua", "Failed to run"},
+        {"while true do end", "exceeded its instruction budget"},
     };
     for (const Case& c : cases) {
         const std::string path = folder.Write("bad.lua", c.body);
@@ -51,6 +55,95 @@ TEST_F(LuaBuilderTest, RefusedListsGiveNothingAndAReason) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(orvlb::LoadTextureListFromLua(folder / "none.lua").empty());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("List file not found"), std::string::npos);
+}
+
+// The "text"/"icon" field of step i of a tutorial table, read raw; nullopt when absent.
+std::optional<std::string> StepField(const orvlua::Ref& table, int i, const char* key) {
+    lua_State* L = table.L();
+    orvlua::StackGuard guard(L);
+    table.Push();
+    if (lua_rawgeti(L, -1, i) != LUA_TTABLE) return std::nullopt;
+    lua_pushstring(L, key);
+    if (lua_rawget(L, -2) != LUA_TSTRING) return std::nullopt;
+    return std::string(lua_tostring(L, -1));
+}
+
+bool HasMetatable(const orvlua::Ref& table, int i) {
+    lua_State* L = table.L();
+    orvlua::StackGuard guard(L);
+    table.Push();
+    if (i > 0) lua_rawgeti(L, -1, i);
+    return lua_getmetatable(L, -1) != 0;
+}
+
+class TutorialTest : public LuaBuilderTest {
+protected:
+    void TearDown() override {
+        orvlb::tutorialTable.Reset();
+        orvlb::tutorialStep.Reset();
+        LuaBuilderTest::TearDown();
+    }
+};
+
+TEST_F(TutorialTest, StepsKeepOnlyTheirTextAndIconStrings) {
+    const std::string path = folder.Write("steps.lua", R"(
+        local trap = { __index = function() error("metatable ran") end }
+        return {
+            { text = "Load a model", icon = "load", extra = 5 },
+            "not a step",
+            { text = 3, icon = true },
+            setmetatable({ text = "Cut" }, trap),
+        })");
+    ASSERT_TRUE(orvlb::LoadTutorialStepLua(path));
+    ASSERT_TRUE(orvlb::tutorialStep.Valid());
+    EXPECT_EQ(StepField(orvlb::tutorialStep, 1, "text"), "Load a model");
+    EXPECT_EQ(StepField(orvlb::tutorialStep, 1, "icon"), "load");
+    EXPECT_EQ(StepField(orvlb::tutorialStep, 1, "extra"), std::nullopt);
+    EXPECT_EQ(StepField(orvlb::tutorialStep, 2, "text"), std::nullopt);
+    EXPECT_EQ(StepField(orvlb::tutorialStep, 3, "text"), std::nullopt);
+    EXPECT_EQ(StepField(orvlb::tutorialStep, 4, "text"), "Cut");
+    EXPECT_FALSE(HasMetatable(orvlb::tutorialStep, 0));
+    EXPECT_FALSE(HasMetatable(orvlb::tutorialStep, 4));
+    EXPECT_FALSE(orvlb::tutorialTable.Valid());  // the other table is loaded on its own
+}
+
+TEST_F(TutorialTest, BareScriptsPathsReadTheArchivesThenTheScriptsFolderAboveTheWorkingFolder) {
+    const std::string relative = "scripts/ui_modeler/tutorial/tutorial.lua";
+    folder.Write(relative, "return { { text = 'disk' } }");
+    folder.Write("bin/.keep", "");
+    orv::test::ScopedWorkingDirectory cwd(folder.path() / "bin");
+    ASSERT_TRUE(orvlb::LoadTutorialTextLua(relative));
+    EXPECT_EQ(StepField(orvlb::tutorialTable, 1, "text"), "disk");
+
+    const std::string archive = folder / "a.orvdata";
+    const std::string text = "return { { text = 'packed' } }";
+    orv::tools::WriteFileAtomically(
+        archive, orv::tools::BuildArchive({{relative, std::vector<std::uint8_t>(text.begin(), text.end())}}));
+    ASSERT_TRUE(g_VFS.Mount(archive));
+    ASSERT_TRUE(orvlb::LoadTutorialTextLua(relative));
+    EXPECT_EQ(StepField(orvlb::tutorialTable, 1, "text"), "packed");
+}
+
+TEST_F(TutorialTest, ARefusedFileLeavesNoTableAndSaysWhy) {
+    struct Case {
+        const char* body;  // nullptr: no file at all
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"return { { text = 'a' }", "Failed to run"},
+        {"return 'steps'", "Expected a list of tutorial steps"},
+        {"return { { text = os.date() } }", "Failed to run"},
+        {"\x1bLua", "Failed to run"},
+        {nullptr, "List file not found"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(orvlb::LoadTutorialTextLua(folder.Write("good.lua", "return { { text = 'a' } }")));
+        const std::string path = c.body ? folder.Write("bad.lua", c.body) : folder / "none.lua";
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(orvlb::LoadTutorialTextLua(path)) << c.reason;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.reason), std::string::npos) << c.reason;
+        EXPECT_FALSE(orvlb::tutorialTable.Valid()) << c.reason;
+    }
 }
 
 }  // namespace

@@ -96,6 +96,10 @@ TEST_F(MaterialServiceTest, BrokenFilesAreReportedCountedAndNotStored) {
          "[Lua] Failed to run "},
         {"nolib.mat", "return { name = string.upper('x') }", "[Lua] Failed to run "},
         {"bytecode.mat", "\x1bLua\x54\x00", "[Lua] Failed to load "},
+        // Files that would hang the loader run out of their budget and the next one loads.
+        {"loops.mat", "while true do end", "[Lua] Failed to run "},
+        {"readloops.mat", "return setmetatable({}, {__index = function() while true do end end})",
+         "[Lua] Failed to run "},
     };
     std::vector<std::string> paths;
     for (const Case& c : cases) {
@@ -116,7 +120,10 @@ TEST_F(MaterialServiceTest, BrokenFilesAreReportedCountedAndNotStored) {
     for (const Case& c : cases) EXPECT_NE(err.find(c.message + (dir / c.file)), std::string::npos) << c.file;
     EXPECT_NE(err.find("[Lua] Failed to read (VFS) " + (dir / "missing.mat")), std::string::npos);
     EXPECT_NE(err.find("boom"), std::string::npos);
-    EXPECT_EQ(s.materials->GetTotal(), 9);
+    EXPECT_NE(err.find((dir / "loops.mat") + ": " + (dir / "loops.mat") + " exceeded its instruction budget"),
+              std::string::npos);
+    EXPECT_NE(err.find((dir / "readloops.mat") + " exceeded its instruction budget"), std::string::npos);
+    EXPECT_EQ(s.materials->GetTotal(), 11);
     EXPECT_EQ(s.materials->GetByName(""), nullptr) << "a failure is not a material";
     EXPECT_EQ(s.materials->GetAllMaterials().size(), 1u);
     ASSERT_NE(s.materials->GetByIndex(0), nullptr);
@@ -221,18 +228,28 @@ TEST(MaterialServiceLifetime, DestroyingWaitsForEveryQueuedFile) {
 }
 
 TEST(MaterialServiceLifetime, QueuedFilesAllLoadBeforeDestruction) {
+    // Files queued by LoadAll, with the worker started just before the service is destroyed:
+    // each file is slow enough that most are still queued when destruction begins.
     TempDir dir;
     TextureServiceImpl textures;
     auto* materials = CreateMaterialService(&textures);
+    const std::vector<std::uint8_t> png = MakePng(1, 1, 3);
+    std::string list = "return {";
     for (int i = 0; i < 20; ++i) {
-        const std::string path = dir / ("q" + std::to_string(i) + ".mat");
-        WriteText(path, "return {}");
-        materials->LoadMaterialAsync(path);
+        const std::string id = std::to_string(i);
+        WriteBytes(dir / ("q" + id + ".png"), png);
+        const std::string path = dir / ("q" + id + ".mat");
+        WriteText(path, "for i = 1, 200000 do end return { normalTexturePath = '" + (dir / ("q" + id + ".png")) +
+                            "' }");
+        list += "'" + path + "',";
     }
+    WriteText(dir / "list.lua", list + "}");
+    materials->InitFromFiles(dir / "list.lua", "");
+    materials->LoadAll();
+    EXPECT_EQ(materials->GetLoaded(), 0) << "nothing is a priority: all wait for the worker";
     materials->StartAsyncWorker();
-    ASSERT_TRUE(WaitFor([&] { return materials->GetLoaded() == 20; }));
-    EXPECT_EQ(materials->GetByIndex(19)->name, "q19");
     DestroyMaterialService(materials);
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(textures.HasTexture("material/q" + std::to_string(i))) << i;
 }
 
 }  // namespace

@@ -72,19 +72,25 @@ TEST_F(ModelServiceTest, ImportsAnStlAndSplitsFolderAndName) {
 }
 
 TEST_F(ModelServiceTest, ExtensionsAreCleanedAndUnknownOnesFallBackToStl) {
-    // The hint must not stop a valid file from importing, whatever its extension's case.
+    // OBJ text imports only under the ".obj" hint; STL text imports under any fallback.
     struct Case {
         const char* file;
         std::string body;
-        const char* name;
+        bool imports;
     };
-    const Case cases[] = {{"square.OBJ", SquareObj(false), "square"},
-                          {"noext", TetrahedronStl(), "noext"},
-                          {"shape.3ds", TetrahedronStl(), "shape"}};
+    const Case cases[] = {{"square.OBJ", SquareObj(false), true},
+                          {"square.o Bj\t", SquareObj(false), true},
+                          {"squareobj", SquareObj(false), false},
+                          {"square.3ds", SquareObj(false), false},
+                          {"noext", TetrahedronStl(), true},
+                          {"shape.3ds", TetrahedronStl(), true}};
     for (const Case& c : cases) {
+        LOG.ClearLogs();
+        name = "unset";
         WriteText(dir / c.file, c.body);
-        EXPECT_FALSE(Load(dir / c.file).empty()) << c.file;
-        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(!Load(dir / c.file).empty(), c.imports) << c.file;
+        EXPECT_EQ(LoggedError("[ModelService] Assimp error: "), !c.imports) << c.file;
+        EXPECT_EQ(name, c.imports ? fs::path(c.file).stem().string() : "unset") << c.file;
     }
 }
 
@@ -177,33 +183,33 @@ TEST(ModelServiceMaterials, MeshesTakeTheMaterialLoadedAtTheirIndex) {
     DestroyMaterialService(none);
 }
 
-TEST_F(ModelServiceTest, WorkerMarksOnlySuccessfulImportsReady) {
-    WriteText(dir / "good.stl", TetrahedronStl());
-    WriteText(dir / "bad.stl", std::string(100, 'z'));
+TEST_F(ModelServiceTest, WorkerTellsFailedImportsFromReadyOnesAndRetriesThem) {
+    const std::string good = dir / "good.stl", bad = dir / "bad.stl";
+    WriteText(good, TetrahedronStl());
+    WriteText(bad, std::string(100, 'z'));
     testing::internal::CaptureStdout();
-    models->RequestModelLoad(dir / "good.stl");
-    models->RequestModelLoad(dir / "good.stl");
-    models->RequestModelLoad(dir / "bad.stl");
+    models->RequestModelLoad(good);
+    models->RequestModelLoad(good);
+    models->RequestModelLoad(bad);
     models->StartModelWorker();
     models->StartModelWorker();
-    ASSERT_TRUE(WaitFor([&] { return models->IsModelReady(dir / "good.stl"); }));
-    ASSERT_TRUE(WaitFor([&] { return LoggedError("[ModelService] Assimp error: "); }));
+    // A poller stops waiting for either, and can tell them apart.
+    ASSERT_TRUE(WaitFor([&] { return models->IsModelReady(good) && models->IsModelReady(bad); }));
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("[ModelService]Deferred load skipped (already loading/ready): " + (dir / "good.stl")),
-              std::string::npos);
+    EXPECT_NE(out.find("[ModelService]Deferred load skipped (already loading/ready): " + good), std::string::npos);
     EXPECT_EQ(out.find("bad.stl"), std::string::npos);
-    EXPECT_FALSE(models->IsModelReady(dir / "bad.stl")) << "a failed import is not ready";
+    EXPECT_FALSE(models->IsModelFailed(good));
+    EXPECT_TRUE(models->IsModelFailed(bad));
+    EXPECT_TRUE(LoggedError("[ModelService] Assimp error: "));
 
-    // The failed path may be asked for again, and succeeds once the file is fixed.
-    WriteText(dir / "bad.stl", TetrahedronStl());
+    // A new request of the failed path retries it, and succeeds once the file is fixed.
+    WriteText(bad, TetrahedronStl());
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(WaitFor([&] {
-        models->RequestModelLoad(dir / "bad.stl");
-        return models->IsModelReady(dir / "bad.stl");
-    }));
-    testing::internal::GetCapturedStdout();
-    Load(dir / "good.stl");
-    EXPECT_EQ(name, "good");
+    models->RequestModelLoad(bad);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "not skipped";
+    ASSERT_TRUE(WaitFor([&] { return models->IsModelReady(bad) && !models->IsModelFailed(bad); }));
+    Load(bad);
+    EXPECT_EQ(name, "bad");
 }
 
 TEST_F(ModelServiceTest, DeferredModelsGoToTheWorkerWhenAskedForDirectly) {

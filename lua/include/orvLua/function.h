@@ -1,6 +1,7 @@
 // C++ functions callable from Lua and Lua functions callable from C++. A bound function
 // catches every C++ exception and raises it as a Lua error with exactly its text; its C++
-// locals are gone before the error is raised.
+// locals are gone before the error is raised. Lua's own unwinding passes through it (and
+// must pass through every catch-all of the project: see unwind.h).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "orvLua/ref.h"
 #include "orvLua/stack.h"
 #include "orvLua/state.h"
+#include "orvLua/unwind.h"
 
 namespace orvlua {
 
@@ -54,8 +56,6 @@ struct Signature<R (C::*)(A...) noexcept> : SignatureBase<R, C&, A...> {};
 template <class C, class R, class... A>
 struct Signature<R (C::*)(A...) const noexcept> : SignatureBase<R, const C&, A...> {};
 
-// True while the exception in flight is Lua's own error unwinding (C++ build of Lua).
-bool IsLuaUnwind();
 // Pushes "bad argument #n to 'name' (x expected, got y)", name read at nameIdx.
 void PushBadArgument(lua_State* L, const BadArgument& error, int nameIdx);
 // Raises the error object on top; never returns.
@@ -186,12 +186,20 @@ void PushFunction(lua_State* L, F fn, const char* name) {
     lua_pushcclosure(L, &detail::Trampoline<Fn, false>, 2);
 }
 
+namespace detail {
+// Pushes the global name, read protected (see ProtectedGet); returns its type.
+Type PushGlobal(lua_State* L, const char* name);
+// Sets the global name to the value on top and pops it, protected (see ProtectedSet).
+void SetGlobalFromTop(lua_State* L, const char* name);
+}  // namespace detail
+
 // Sets the global name to a Lua function calling fn (see PushFunction).
 template <class F>
 void Bind(State& state, const char* name, F fn) {
     lua_State* L = state.Raw();
+    StackGuard guard(L);
     PushFunction(L, std::move(fn), name);
-    lua_setglobal(L, name);
+    detail::SetGlobalFromTop(L, name);
 }
 
 // A protected call whose first result is read as R (strict, see Read<R>).
@@ -206,11 +214,13 @@ void CallCollect(lua_State* L, int nargs, RunResult& out);
 }  // namespace detail
 
 // Calls the global function name with args in a protected call; returns all results.
+// Globals are read and written like Lua code does (through _G's metatable), protected: a
+// metamethod that raises throws orvlua::Error with the stack intact.
 template <class... A>
 RunResult CallGlobal(State& state, const char* name, A&&... args) {
     lua_State* L = state.Raw();
     StackGuard guard(L);
-    lua_getglobal(L, name);
+    detail::PushGlobal(L, name);
     (Push(L, std::forward<A>(args)), ...);
     RunResult out;
     detail::CallCollect(L, int(sizeof...(A)), out);
@@ -235,7 +245,7 @@ template <class R, class... A>
 CallResult<R> CallGlobalAs(State& state, const char* name, A&&... args) {
     lua_State* L = state.Raw();
     StackGuard guard(L);
-    lua_getglobal(L, name);
+    detail::PushGlobal(L, name);
     (Push(L, std::forward<A>(args)), ...);
     CallResult<R> out;
     out.status = lua_pcall(L, int(sizeof...(A)), 1, 0);
@@ -254,14 +264,14 @@ void SetGlobal(State& state, const char* name, V&& value) {
     lua_State* L = state.Raw();
     StackGuard guard(L);
     Push(L, std::forward<V>(value));
-    lua_setglobal(L, name);
+    detail::SetGlobalFromTop(L, name);
 }
 // Strict read of the global name (see Read<T>).
 template <class T>
 std::optional<T> GetGlobal(State& state, const char* name) {
     lua_State* L = state.Raw();
     StackGuard guard(L);
-    lua_getglobal(L, name);
+    detail::PushGlobal(L, name);
     return Read<T>(L, -1);
 }
 // Sets the global name to nil.

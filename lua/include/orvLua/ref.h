@@ -2,6 +2,7 @@
 #pragma once
 
 #include <lua.hpp>
+#include <memory>
 #include <optional>
 
 namespace orvlua {
@@ -25,11 +26,15 @@ inline Type TypeAt(lua_State* L, int idx) {
     return Type(lua_type(L, idx));
 }
 
-// Restores the stack top it found when it goes out of scope, whatever happened since.
+// Restores the stack top it found when it goes out of scope by dropping what was pushed
+// since. It never raises the top: after an error outside a protected call Lua has reset and
+// shrunk the stack, and filling it back up to the old top would write past its end.
 class StackGuard {
 public:
     explicit StackGuard(lua_State* L) : L_(L), top_(lua_gettop(L)) {}
-    ~StackGuard() { lua_settop(L_, top_); }
+    ~StackGuard() {
+        if (lua_gettop(L_) > top_) lua_settop(L_, top_);
+    }
     StackGuard(const StackGuard&) = delete;
     StackGuard& operator=(const StackGuard&) = delete;
     // The top recorded at construction.
@@ -42,9 +47,19 @@ private:
     int top_;
 };
 
+namespace detail {
+// Shared by a state and its references: false once the state is closed.
+struct Liveness {
+    bool alive = true;
+};
+// The liveness token of the state L belongs to; null for states the layer did not open.
+std::shared_ptr<const Liveness> LivenessOf(lua_State* L);
+}  // namespace detail
+
 // A registry reference (luaL_ref) to one Lua value; released on destruction. Copying
 // takes a second reference. Held on the state's main thread, so a reference taken inside a
-// coroutine stays valid after the coroutine is gone. Must not outlive its state.
+// coroutine stays valid after the coroutine is gone. Once its state is closed it is no
+// longer valid: it releases nothing and reads as nil.
 class Ref {
 public:
     Ref() = default;
@@ -58,12 +73,13 @@ public:
     Ref(Ref&& other) noexcept;
     Ref& operator=(Ref&& other) noexcept;
 
-    // True when it refers to a value (nil counts as a value).
-    bool Valid() const { return L_ != nullptr; }
+    // True when it refers to a value (nil counts as a value) of a state still open.
+    bool Valid() const { return L_ != nullptr && (!token_ || token_->alive); }
     // Pushes the referenced value (nil when not valid) onto L, which must be of the same
     // state; returns its type.
     Type Push(lua_State* L) const;
-    Type Push() const { return Push(L_); }
+    // Pushes the value onto its own state; pushes nothing and returns None when not valid.
+    Type Push() const { return Valid() ? Push(L_) : Type::None; }
     // The referenced value's type; None when not valid.
     Type GetType() const;
     // The value read with the strict rules of Read<T> (stack.h).
@@ -72,11 +88,12 @@ public:
     // Releases the reference.
     void Reset();
     // The state's main thread (null when not valid).
-    lua_State* L() const { return L_; }
+    lua_State* L() const { return Valid() ? L_ : nullptr; }
 
 private:
     lua_State* L_ = nullptr;
     int ref_ = LUA_NOREF;
+    std::shared_ptr<const detail::Liveness> token_;
 };
 
 }  // namespace orvlua

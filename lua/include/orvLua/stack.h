@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <variant>
 
 #include "orvLua/ref.h"
 
@@ -56,6 +57,10 @@ template <class T>
 struct IsRefWrapper : std::false_type {};
 template <class T>
 struct IsRefWrapper<std::reference_wrapper<T>> : std::true_type {};
+template <class T>
+struct IsVariant : std::false_type {};
+template <class... U>
+struct IsVariant<std::variant<U...>> : std::true_type {};
 
 template <class T>
 inline constexpr bool kIsCString =
@@ -67,7 +72,7 @@ inline constexpr bool kIsString = std::is_same_v<T, std::string> || std::is_same
 template <class T>
 inline constexpr bool kIsUsertype =
     std::is_class_v<T> && !kIsString<T> && !IsOptional<T>::value && !IsShared<T>::value &&
-    !IsRefWrapper<T>::value && !std::is_same_v<T, Ref> && !std::is_same_v<T, Table>;
+    !IsRefWrapper<T>::value && !IsVariant<T>::value && !std::is_same_v<T, Ref> && !std::is_same_v<T, Table>;
 
 template <class T>
 inline constexpr bool kIsUsertypePointer =
@@ -107,9 +112,9 @@ std::string UsertypeName(lua_State* L, const char* key);
 
 // New userdata for a box with payload P, metatable of T set; returns the header.
 template <class T, class P>
-BoxHeader* NewBox(lua_State* L) {
+BoxHeader* NewBox(lua_State* L, int userValues = 0) {
     static_assert(alignof(P) <= alignof(std::max_align_t), "over-aligned usertype");
-    void* memory = lua_newuserdatauv(L, PayloadOffset<P>() + sizeof(P), 0);
+    void* memory = lua_newuserdatauv(L, PayloadOffset<P>() + sizeof(P), userValues);
     auto* box = new (memory) BoxHeader{nullptr, nullptr, BoxKind::Pointer};
     PushMetatable(L, TypeKey<T>());
     lua_setmetatable(L, -2);
@@ -144,24 +149,67 @@ void PushPointer(lua_State* L, T* object) {
     NewBox<T, BoxHeader>(L)->object = object;
 }
 
+// Pushes a non-owning box for a member object of the value at ownerIdx; the box keeps that
+// value alive (its user value), so the member cannot outlive its owner.
 template <class T>
-std::optional<T> ReadInteger(lua_State* L, int idx) {
+void PushMember(lua_State* L, T* member, int ownerIdx) {
+    ownerIdx = lua_absindex(L, ownerIdx);
+    NewBox<T, BoxHeader>(L, 1)->object = member;
+    lua_pushvalue(L, ownerIdx);
+    lua_setiuservalue(L, -2, 1);
+}
+
+// True for a table without a metatable: reading it runs no metamethod, so cannot raise.
+inline bool IsPlainTable(lua_State* L, int idx) {
+    if (lua_type(L, idx) != LUA_TTABLE) return false;
+    if (!lua_getmetatable(L, idx)) return true;
+    lua_pop(L, 1);
+    return false;
+}
+// Pushes t[key] in place of the key on top, for the value at idx, through __index like Lua
+// code. Runs protected: a raising metamethod throws orvlua::Error, with the stack intact.
+void ProtectedGet(lua_State* L, int idx);
+// t[key] = value from the key and value on top (both popped), through __newindex; protected
+// like ProtectedGet.
+void ProtectedSet(lua_State* L, int idx);
+// #t of the value at idx honouring __len, protected like ProtectedGet.
+lua_Integer ProtectedLength(lua_State* L, int idx);
+
+}  // namespace detail
+
+// How an integer read treats a number with a fractional part.
+enum class Rounding {
+    Exact,       // refused (as lua_tointegerx does)
+    Nearest,     // rounded to the nearest integer, halves away from zero
+    TowardZero,  // truncated
+};
+
+// The number at idx as an integer of type T: integers as they are, floats with an integral
+// value, other floats as rounding says; nullopt for non-numbers and out of range values.
+template <class T>
+std::optional<T> ReadInteger(lua_State* L, int idx, Rounding rounding) {
     if (lua_type(L, idx) != LUA_TNUMBER) return std::nullopt;
     if (lua_isinteger(L, idx)) {
         const lua_Integer v = lua_tointeger(L, idx);
         if (!std::in_range<T>(v)) return std::nullopt;
         return T(v);
     }
-    // Floats round to the nearest integer, as scripts expect from "ids are integers".
-    const double rounded = std::round(lua_tonumber(L, idx));
+    const double number = lua_tonumber(L, idx);
+    double whole = std::trunc(number);
+    if (whole != number) {
+        if (rounding == Rounding::Exact) return std::nullopt;
+        if (rounding == Rounding::Nearest) whole = std::round(number);
+    }
     const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
     const double low = std::is_signed_v<T> ? -limit : 0.0;
-    if (!(rounded >= low && rounded < limit)) return std::nullopt;
+    if (!(whole >= low && whole < limit)) return std::nullopt;
     if constexpr (std::is_signed_v<T>)
-        return T(static_cast<long long>(rounded));
+        return T(static_cast<long long>(whole));
     else
-        return T(static_cast<unsigned long long>(rounded));
+        return T(static_cast<unsigned long long>(whole));
 }
+
+namespace detail {
 
 template <class T>
 T* BoxedObject(lua_State* L, int idx) {
@@ -173,14 +221,15 @@ T* BoxedObject(lua_State* L, int idx) {
 
 // Strict read: the value at idx when its Lua type is the one T stands for (no conversion
 // between numbers and strings; bool only from a boolean); nullopt otherwise.
-// Integers read from floats round to the nearest integer; out of range gives nullopt.
+// Integers accept floats only with an integral value (ReadInteger with Rounding::Exact);
+// out of range gives nullopt.
 template <class T>
 std::optional<T> Read(lua_State* L, int idx) {
     if constexpr (std::is_same_v<T, bool>) {
         if (lua_type(L, idx) != LUA_TBOOLEAN) return std::nullopt;
         return lua_toboolean(L, idx) != 0;
     } else if constexpr (std::is_integral_v<T>) {
-        return detail::ReadInteger<T>(L, idx);
+        return ReadInteger<T>(L, idx, Rounding::Exact);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (lua_type(L, idx) != LUA_TNUMBER) return std::nullopt;
         return static_cast<T>(lua_tonumber(L, idx));
@@ -266,21 +315,39 @@ int Push(lua_State* L, V&& value) {
 
 namespace detail {
 
+// A copy of the first of the usertypes U... that the value at idx is; throws BadArgument
+// naming them all ("A or B expected") otherwise.
+template <class... U>
+std::variant<U...> GetAlternative(lua_State* L, int idx, std::variant<U...>*) {
+    static_assert((kIsUsertype<U> && ...), "variant arguments take usertype alternatives");
+    std::optional<std::variant<U...>> found;
+    const auto tryType = [&]<class A>(std::type_identity<A>) {
+        if (A* object = found ? nullptr : BoxedObject<A>(L, idx))
+            found.emplace(std::in_place_type<A>, *object);
+    };
+    (tryType(std::type_identity<U>{}), ...);
+    if (found) return std::move(*found);
+    std::string expected;
+    ((expected += (expected.empty() ? "" : " or ") + UsertypeName(L, TypeKey<U>())), ...);
+    throw BadArgument(idx, expected, TypeNameAt(L, idx));
+}
+
 // Argument read for bound functions: strings accept numbers, booleans take Lua truth,
 // numbers accept numbers and numeric strings (as Lua's own functions do), integers
 // round non-integral numbers, optional<T> accepts nil or none, T& and T* see the
-// object in place. Throws BadArgument.
+// object in place, variant<U...> of usertypes takes a copy of whichever it is. Throws
+// BadArgument.
 template <class A>
 auto GetArg(lua_State* L, int idx) {
     using T = std::remove_cvref_t<A>;
     if constexpr (std::is_same_v<T, bool>) {
         return lua_toboolean(L, idx) != 0;
     } else if constexpr (std::is_integral_v<T>) {
-        // Fast path: integers and integral floats; other floats round in Read.
+        // Fast path: integers and integral floats; other floats round.
         int exact = 0;
         const lua_Integer v = lua_tointegerx(L, idx, &exact);
         if (exact && std::in_range<T>(v)) return T(v);
-        std::optional<T> rounded = Read<T>(L, idx);
+        std::optional<T> rounded = ReadInteger<T>(L, idx, Rounding::Nearest);
         if (!rounded) {
             const bool number = lua_type(L, idx) == LUA_TNUMBER;
             throw BadArgument(idx, "number", number ? "number out of range" : TypeNameAt(L, idx));
@@ -304,6 +371,8 @@ auto GetArg(lua_State* L, int idx) {
         using U = typename T::value_type;
         if (lua_isnoneornil(L, idx)) return T{};
         return T(GetArg<U>(L, idx));
+    } else if constexpr (IsVariant<T>::value) {
+        return GetAlternative(L, idx, static_cast<T*>(nullptr));
     } else if constexpr (std::is_same_v<T, Table>) {
         if (lua_type(L, idx) != LUA_TTABLE) throw BadArgument(idx, "table", TypeNameAt(L, idx));
         return T(Ref::FromIndex(L, idx));

@@ -1,9 +1,15 @@
-// Lua state ownership, protected chunk runs and their error texts. Every chunk is
-// loaded as text only: Lua does not verify precompiled chunks.
+// States, the libraries they open, chunk runs and their error texts. Every chunk is
+// loaded as text only: Lua does not verify precompiled chunks, so in every state the layer
+// opens, load, loadfile, dofile and require's Lua searcher take text only whatever mode
+// the caller passes. Data (files and archive entries run for what they return) runs in a
+// state of its own under an instruction budget and a memory cap (DataLimits).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <lua.hpp>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,24 +57,43 @@ private:
     std::string luaMessage_;
 };
 
+// Limits of a state that runs data: large enough for any real file, small enough that a
+// file cannot hang a loader or exhaust memory. Zero means no limit.
+struct DataLimits {
+    std::uint64_t instructionBudget = 50'000'000;  // VM instructions over the state's life
+    std::size_t memoryLimit = std::size_t(256) << 20;  // bytes the state may hold at once
+};
+
+namespace detail {
+struct StateCore;
+}  // namespace detail
+
 // Owner of one lua_State. Its panic handler throws orvlua::Error, so an error raised
 // outside a protected call unwinds C++ frames instead of aborting. Lua resets the stack
-// before the handler runs: values the caller had pushed are lost, only the top is restored.
+// before the handler runs: values the caller had pushed are lost. References (Ref) to a
+// closed state release nothing and read as nil.
 class State {
 public:
     // A new state with the chosen libraries opened one by one.
     explicit State(Libs libs = Libs::None);
+    // A state for one data file named name: libs without file access (no loadfile, dofile)
+    // nor finalizers (setmetatable refuses __gc: they would run with the budget off), and
+    // everything it ever runs counts against limits. Over the budget, Lua raises
+    // "<name> exceeded its instruction budget"; over the memory cap, "not enough memory".
+    State(Libs libs, std::string name, DataLimits limits = {});
     ~State();
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
-    // Opens more standard libraries (already open ones are opened again).
+    // Opens more standard libraries (already open ones are opened again), loading text only.
     void OpenLibs(Libs libs);
     // The raw state, for code that talks to the C API directly.
     lua_State* Raw() const { return L_; }
 
 private:
+    std::unique_ptr<detail::StateCore> core_;
     lua_State* L_;
+    bool data_ = false;
 };
 
 // Outcome of a protected load/run/call: status and, on failure, the error text.

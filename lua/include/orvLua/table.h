@@ -1,5 +1,6 @@
 // Reading and writing Lua tables held by registry reference: typed reads with defaults,
-// array and pair traversal, nested number arrays. Every call leaves the stack as found.
+// array and pair traversal, nested number arrays. Every call leaves the stack as found;
+// metamethods run in a protected call, so one that raises leaves the caller's stack intact.
 #pragma once
 
 #include <lua.hpp>
@@ -24,6 +25,11 @@ public:
     std::optional<T> Get() const {
         return Read<T>(L_, idx_);
     }
+    // Integer read with the chosen treatment of fractions (see ReadInteger).
+    template <class T>
+    std::optional<T> Integer(Rounding rounding) const {
+        return ReadInteger<T>(L_, idx_, rounding);
+    }
     // String as it is, number in Lua's form; never converts the slot (keys stay intact).
     std::optional<std::string> Text() const { return TextAt(L_, idx_); }
     // Number, or numeric string.
@@ -37,25 +43,51 @@ private:
 };
 
 namespace detail {
-// Pushes t[key] for the indexable value at idx (string or integer key).
+// Pushes a string or integer key.
 template <class K>
-void GetField(lua_State* L, int idx, const K& key) {
+void PushKey(lua_State* L, const K& key) {
     if constexpr (std::is_integral_v<K>) {
-        lua_geti(L, idx, static_cast<lua_Integer>(key));
+        lua_pushinteger(L, static_cast<lua_Integer>(key));
+    } else if constexpr (std::is_convertible_v<const K&, const char*>) {
+        lua_pushstring(L, key);
+    } else {
+        const std::string_view name(key);
+        lua_pushlstring(L, name.data(), name.size());
+    }
+}
+// Pushes t[key] for the table at idx, which has no metatable: the direct read cannot raise.
+template <class K>
+void GetPlainField(lua_State* L, int idx, const K& key) {
+    if constexpr (std::is_integral_v<K>) {
+        lua_rawgeti(L, idx, static_cast<lua_Integer>(key));
     } else if constexpr (std::is_convertible_v<const K&, const char*>) {
         lua_getfield(L, idx, key);
     } else {
-        const std::string_view name(key);
         idx = lua_absindex(L, idx);
-        lua_pushlstring(L, name.data(), name.size());
-        lua_gettable(L, idx);
+        PushKey(L, key);
+        lua_rawget(L, idx);
     }
+}
+// Pushes t[key] for the indexable value at idx through its metamethods, protected.
+template <class K>
+void GetProtectedField(lua_State* L, int idx, const K& key) {
+    idx = lua_absindex(L, idx);
+    PushKey(L, key);
+    ProtectedGet(L, idx);
+}
+// Pushes t[key] for the indexable value at idx (string or integer key), protected.
+template <class K>
+void GetField(lua_State* L, int idx, const K& key) {
+    if (IsPlainTable(L, idx))
+        GetPlainField(L, idx, key);
+    else
+        GetProtectedField(L, idx, key);
 }
 }  // namespace detail
 
 // A Lua table (or an indexable userdata) held by reference. Reads go through __index like
-// Lua code does; a metamethod error outside a protected call throws orvlua::Error.
-// An invalid Table reads as empty.
+// Lua code does; a metamethod that raises throws orvlua::Error. An invalid Table (never
+// set, or of a closed state) reads as empty.
 class Table {
 public:
     Table() = default;
@@ -76,6 +108,12 @@ public:
     template <class T, class K>
     std::optional<T> Get(const K& key) const {
         return WithField(key, std::optional<T>{}, [](lua_State* L) { return Read<T>(L, -1); });
+    }
+    // t[key] as an integer with the chosen treatment of fractions (see ReadInteger).
+    template <class T, class K>
+    std::optional<T> GetInteger(const K& key, Rounding rounding) const {
+        return WithField(key, std::optional<T>{},
+                         [rounding](lua_State* L) { return ReadInteger<T>(L, -1, rounding); });
     }
     // t[key] when present with the matching type, else fallback.
     template <class T, class K>
@@ -100,7 +138,7 @@ public:
         return WithField(key, false, [out, count](lua_State* L) {
             if (lua_type(L, -1) != LUA_TTABLE) return false;
             for (int i = 0; i < count; ++i) {
-                lua_geti(L, -1, i + 1);
+                detail::GetField(L, -1, i + 1);
                 if (lua_type(L, -1) == LUA_TNUMBER) out[i] = static_cast<N>(lua_tonumber(L, -1));
                 lua_pop(L, 1);
             }
@@ -116,7 +154,7 @@ public:
         ref_.Push(L);
         orvlua::Push(L, key);
         orvlua::Push(L, std::forward<V>(value));
-        lua_settable(L, -3);
+        detail::ProtectedSet(L, -3);
     }
 
     // The length (#t; the border for an array); 0 when invalid.
@@ -131,7 +169,7 @@ public:
         ref_.Push(L);
         const int t = lua_gettop(L);
         for (lua_Integer i = 1; i <= n; ++i) {
-            lua_geti(L, t, i);
+            detail::GetField(L, t, i);
             fn(i, Slot(L, t + 1));
             lua_settop(L, t);
         }
@@ -160,8 +198,15 @@ private:
         lua_State* L = ref_.L();
         StackGuard guard(L);
         const Type type = ref_.Push(L);
-        if (type != Type::Table && type != Type::Userdata) return absent;
-        detail::GetField(L, -1, key);
+        if (type == Type::Table && !lua_getmetatable(L, -1)) {
+            detail::GetPlainField(L, -1, key);  // no metatable: a direct read
+        } else {
+            if (type == Type::Table)
+                lua_pop(L, 1);  // the metatable
+            else if (type != Type::Userdata)
+                return absent;
+            detail::GetProtectedField(L, -1, key);
+        }
         return read(L);
     }
 

@@ -1,6 +1,7 @@
 // C++ types as Lua usertypes: one metatable per type with methods (colon syntax),
 // properties with getters and setters, constructors as global functions, and __gc
-// running the destructor of objects Lua owns (by value or shared).
+// running the destructor of objects Lua owns (by value or shared). Scripts cannot reach
+// the metatable: getmetatable answers the type's Lua name.
 #pragma once
 
 #include <functional>
@@ -21,7 +22,8 @@ namespace detail {
 // One property of a usertype: reads push the value, writes take it from idx.
 struct PropertyBase {
     virtual ~PropertyBase() = default;
-    virtual int Get(lua_State* L, void* object) const = 0;
+    // ownerIdx holds the userdata of object.
+    virtual int Get(lua_State* L, void* object, int ownerIdx) const = 0;
     // False when the property is read-only.
     virtual bool Set(lua_State* L, void* object, int idx) const = 0;
 };
@@ -29,9 +31,19 @@ struct PropertyBase {
 template <class T, class G, class S>
 struct Property final : PropertyBase {
     Property(G g, S s) : get(std::move(g)), set(std::move(s)) {}
-    int Get(lua_State* L, void* object) const override {
-        // Fields push copies: a reference into the object could outlive it.
-        return orvlua::Push(L, std::invoke(get, *static_cast<T*>(object)));
+    int Get(lua_State* L, void* object, int ownerIdx) const override {
+        T& owner = *static_cast<T*>(object);
+        if constexpr (std::is_member_object_pointer_v<G>) {
+            using M = std::remove_reference_t<decltype(owner.*get)>;
+            // A member object is reached in place (node.position.x = 42 sticks), tied to
+            // its owner's value so it cannot outlive it.
+            if constexpr (kIsUsertype<std::remove_cv_t<M>>) {
+                PushMember<std::remove_cv_t<M>>(L, const_cast<std::remove_cv_t<M>*>(&(owner.*get)), ownerIdx);
+                return 1;
+            }
+        }
+        // Values returned by getters are pushed as copies.
+        return orvlua::Push(L, std::invoke(get, owner));
     }
     bool Set(lua_State* L, void* object, int idx) const override {
         if constexpr (std::is_same_v<S, std::nullptr_t>) {
@@ -95,6 +107,7 @@ public:
     }
 
     // A read-write field backed by a data member of T (member functions take the getter form).
+    // A member of usertype class type is reached in place, not copied.
     template <class M>
     requires(!std::is_function_v<M>) Usertype& Property(const char* name, M T::*member) {
         return AddProperty(name, member, member);

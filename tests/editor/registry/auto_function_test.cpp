@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "orvEditor/auto_function.h"
+#include "orvLua/orvlua.h"
 
 namespace {
 
@@ -29,6 +30,12 @@ int VecThenInt(Vec3 v, int i) { return static_cast<int>(v.x) + i; }
 int First(int a) { return a + 1; }
 int Second(int a) { return a + 2; }
 
+// Registered functions that raise a Lua error in the state a script runs in, as one that
+// reads Lua data mid-script would.
+lua_State* g_scriptState = nullptr;
+void RaiseLuaVoid(int) { luaL_error(g_scriptState, "raised in Lua"); }
+int RaiseLuaAny(int) { return luaL_error(g_scriptState, "raised in Lua"); }
+
 const AutoFunctionN<> regA("test_void", &FirstVoid, {});
 const AutoFunctionN<> regB("test_void", &SecondVoid, {});
 const AutoFunctionN<int, std::string, float> regVisible("test_visible", &Visible, {"panelIndex", "name", "visible"});
@@ -43,6 +50,8 @@ const AutoFunctionN<std::string> regNull("test_null", nullptr, {"text"});
 const AutoFunctionAny regThrowsAny("test_throws_any", &ThrowsWithResult, {"a"});
 const AutoFunctionAny regVecThenInt("test_vec_then_int", &VecThenInt, {"v", "i"});
 const AutoFunctionAny regFirst("test_any", &First, {"a"});
+const AutoFunctionN<int> regRaiseLua("test_raise_lua", &RaiseLuaVoid, {"a"});
+const AutoFunctionAny regRaiseLuaAny("test_raise_lua_any", &RaiseLuaAny, {"a"});
 const AutoFunctionAny regSecond("test_any", &Second, {"a"});
 
 std::vector<const FunctionDescriptor*> All(const std::string& name) {
@@ -150,3 +159,21 @@ TEST(AutoFunctionN, FailuresPrintOneLineAndReachNoCaller) {
 }
 
 }  // namespace
+
+TEST(AutoFunctionInvokers, LetLuasOwnUnwindingReachItsProtectedCall) {
+    orvlua::State s(orvlua::Libs::Base);
+    g_scriptState = s.Raw();
+    orvlua::Bind(s, "call", [](std::string name) { FindFunction(name)->invoker({"1"}); });
+    for (const char* name : {"test_raise_lua", "test_raise_lua_any"}) {
+        testing::internal::CaptureStdout();
+        orvlua::RunResult r = orvlua::RunChunk(
+            s, std::string("local ok, err = pcall(call, '") + name + "') return ok, err, 'finished'", "=script");
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(r.Ok()) << name << ": " << r.message;
+        EXPECT_EQ(r.results.at(0).Get<bool>(), false) << name;
+        EXPECT_EQ(r.results.at(1).Get<std::string>(), "raised in Lua") << name;
+        EXPECT_EQ(r.results.at(2).Get<std::string>(), "finished") << name;
+        EXPECT_EQ(out, "") << name << ": Lua's unwinding is not an argument error";
+    }
+    g_scriptState = nullptr;
+}

@@ -139,6 +139,32 @@ TEST(FunctionRegistryLookup, FindFunctionMatchesAScanFromTheFront) {
     EXPECT_EQ(FindFunction(""), nullptr);
 }
 
+TEST(FunctionRegistryLookup, FindFunctionFollowsAListThatShrankOrChanged) {
+    auto& list = GetFunctionRegistry();
+    const std::vector<FunctionDescriptor> saved = list;
+    auto named = [](const char* name) {
+        FunctionDescriptor d;
+        d.name = name;
+        return d;
+    };
+    list.push_back(named("registry_test_tail"));
+    ASSERT_NE(FindFunction("registry_test_tail"), nullptr);
+    list.pop_back();
+    EXPECT_EQ(FindFunction("registry_test_tail"), nullptr) << "an index past the end";
+    // Shrunk and grown back to the same length with other names at the old positions.
+    const std::string moved = list.back().name;
+    list.pop_back();
+    list.push_back(named("registry_test_other"));
+    EXPECT_EQ(FindFunction("registry_test_other"), &list.back());
+    list.clear();
+    list.push_back(named("registry_test_only"));
+    list.push_back(named(moved.c_str()));
+    EXPECT_EQ(FindFunction("registry_test_only"), &list[0]);
+    EXPECT_EQ(FindFunction(moved), &list[1]);
+    list = saved;
+    for (const auto& d : list) EXPECT_EQ(FindFunction(d.name)->name, d.name);
+}
+
 TEST(FunctionRegistryLookup, GetFloatVarReturnsStorageOrThrowsWithTheName) {
     float speed = 2.5f;
     RegisterVariable("registry_test_speed", &speed, VarType::Float);

@@ -1,0 +1,313 @@
+// Graph data files: the writer of the data form, its reader, and the loader that tells
+// the data form from the code form.
+#include "orvEditor/graph_files.h"
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "graph_internal.h"
+#include "orvCore/file_io.h"
+#include "orvCore/number_text.h"
+#include "orvEditor/editor_globals.h"
+#include "orvEditor/lua_text.h"
+#include "orvLua/orvlua.h"
+#include "script_environment.h"
+
+namespace orv::nodegraph {
+
+std::string CoordinateText(float value) {
+    return std::isfinite(value) ? orv::FormatGeneral(value) : "0";
+}
+
+bool WriteGraphFile(const std::string& path, const std::string& bytes) {
+    if (orv::WriteFileAtomically(path, bytes)) return true;
+    std::cerr << "[Lua] Failed to write graph file: " + path + "\n" << std::flush;
+    return false;
+}
+
+}  // namespace orv::nodegraph
+
+namespace {
+
+using orv::nodegraph::CoordinateText;
+
+void WritePorts(std::string& out, const std::vector<NodePort>& ports) {
+    for (const NodePort& port : ports) {
+        out += "    { name = " + LuaQuote(port.name) + ", x = " + CoordinateText(port.offset.x) +
+               ", y = " + CoordinateText(port.offset.y) + ", label = " + LuaQuote(port.label) + " },\n";
+    }
+}
+
+void WriteNode(std::string& out, const Node& node) {
+    out += "table.insert(graph.nodes, {\n";
+    out += "  id = " + std::to_string(node.id) + ",\n";
+    out += "  name = " + LuaQuote(node.name) + ",\n";
+    out += "  type = \"" + std::to_string(static_cast<std::int32_t>(node.type)) + "\",\n";
+    out += "  position = { x = " + CoordinateText(node.position.x) +
+           ", y = " + CoordinateText(node.position.y) + " },\n";
+    out += "  properties = {\n";
+    for (const auto& [key, value] : node.properties)
+        out += "    [" + LuaQuote(key) + "] = " + LuaQuote(value) + ",\n";
+    out += "  },\n";
+    out += "  inputs = {\n";
+    WritePorts(out, node.inputs);
+    out += "  },\n";
+    out += "  outputs = {\n";
+    WritePorts(out, node.outputs);
+    out += "  }\n";
+    out += "})\n\n";
+}
+
+// The data state: the base library and, of the table library, the insert the form calls.
+void OpenDataLibraries(orvlua::State& state) {
+    lua_State* L = state.Raw();
+    orvlua::StackGuard guard(L);
+    lua_getglobal(L, "table");
+    lua_createtable(L, 0, 1);
+    lua_getfield(L, -2, "insert");
+    lua_setfield(L, -2, "insert");
+    lua_setglobal(L, "table");
+}
+
+// The reads below run inside one protected call (ReadGraphFields) with plain C API reads:
+// a metamethod that raises or runs away ends the call with its error, under the state's
+// budget, and the graph read so far is dropped. Each read leaves the stack as it found it.
+
+// t[key] of the table at idx, read by read and popped.
+template <class R>
+R Field(lua_State* L, int idx, const char* key, R (*read)(lua_State*, int)) {
+    lua_getfield(L, idx, key);
+    R value = read(L, -1);
+    lua_pop(L, 1);
+    return value;
+}
+
+// A number truncated to a 32-bit id; 0 when not a number or out of range.
+std::int32_t IdAt(lua_State* L, int idx) {
+    return orvlua::ReadInteger<std::int32_t>(L, idx, orvlua::Rounding::TowardZero).value_or(0);
+}
+
+// A node type: a number or numeric text ("17"), truncated; 0 otherwise.
+std::int32_t TypeAt(lua_State* L, int idx) {
+    const std::optional<double> type = orvlua::NumericAt(L, idx);
+    if (!type || !(std::trunc(*type) >= std::numeric_limits<std::int32_t>::min() &&
+                   std::trunc(*type) <= std::numeric_limits<std::int32_t>::max()))
+        return 0;
+    return static_cast<std::int32_t>(*type);
+}
+
+// A coordinate; 0 when not a number or not finite as a float.
+float CoordinateAt(lua_State* L, int idx) {
+    if (lua_type(L, idx) != LUA_TNUMBER) return 0.0f;
+    const float value = static_cast<float>(lua_tonumber(L, idx));
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+// A string or number as text (numbers in Lua's form); empty otherwise.
+std::string TextAt(lua_State* L, int idx) {
+    return orvlua::TextAt(L, idx).value_or(std::string());
+}
+
+// fn(index) for every value of t[key] (of the table at idx) that is a table, in traversal order.
+template <class F>
+void ForEachTableIn(lua_State* L, int idx, const char* key, F&& fn) {
+    if (lua_getfield(L, idx, key) == LUA_TTABLE) {
+        const int entries = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, entries) != 0) {
+            if (lua_type(L, -1) == LUA_TTABLE) fn(lua_gettop(L));
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+}
+
+void ReadPorts(lua_State* L, int node, const char* key, std::int32_t direction,
+               std::vector<NodePort>& ports) {
+    ForEachTableIn(L, node, key, [&](int entry) {
+        NodePort port;
+        port.name = Field(L, entry, "name", TextAt);
+        port.direction = direction;
+        port.offset = ImVec2(Field(L, entry, "x", CoordinateAt), Field(L, entry, "y", CoordinateAt));
+        port.label = Field(L, entry, "label", TextAt);
+        ports.push_back(std::move(port));
+    });
+}
+
+Node ReadNode(lua_State* L, int entry) {
+    Node node;
+    node.id = Field(L, entry, "id", IdAt);
+    node.name = Field(L, entry, "name", TextAt);
+    node.type = static_cast<NodeType>(Field(L, entry, "type", TypeAt));
+    if (lua_getfield(L, entry, "position") == LUA_TTABLE)
+        node.position = ImVec2(Field(L, -1, "x", CoordinateAt), Field(L, -1, "y", CoordinateAt));
+    lua_pop(L, 1);
+    if (lua_getfield(L, entry, "properties") == LUA_TTABLE) {
+        const int properties = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, properties) != 0) {
+            std::optional<std::string> key = orvlua::TextAt(L, -2);
+            std::optional<std::string> value = orvlua::TextAt(L, -1);
+            if (key && value) node.properties[std::move(*key)] = std::move(*value);
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+    ReadPorts(L, entry, "inputs", 0, node.inputs);
+    ReadPorts(L, entry, "outputs", 1, node.outputs);
+    return node;
+}
+
+NodeLink ReadLink(lua_State* L, int entry) {
+    NodeLink link;
+    link.fromNodeId = Field(L, entry, "fromNodeId", IdAt);
+    link.fromPort = Field(L, entry, "fromPort", TextAt);
+    link.toNodeId = Field(L, entry, "toNodeId", IdAt);
+    link.toPort = Field(L, entry, "toPort", TextAt);
+    return link;
+}
+
+struct GraphData {
+    bool found = false;  // graph is a table
+    std::vector<Node> nodes;
+    std::vector<NodeLink> links;
+};
+
+// Protected reader: argument 1 the GraphData (light userdata) filled from the global graph.
+int ReadGraphFields(lua_State* L) {
+    GraphData& data = *static_cast<GraphData*>(lua_touserdata(L, 1));
+    if (lua_getglobal(L, "graph") != LUA_TTABLE) return 0;
+    data.found = true;
+    const int graph = lua_gettop(L);
+    ForEachTableIn(L, graph, "nodes", [&](int entry) { data.nodes.push_back(ReadNode(L, entry)); });
+    ForEachTableIn(L, graph, "links", [&](int entry) { data.links.push_back(ReadLink(L, entry)); });
+    return 0;
+}
+
+// The global graph of state read into data; the error of a raising read otherwise.
+orvlua::RunStatus ReadGraphTable(orvlua::State& state, GraphData& data) {
+    lua_State* L = state.Raw();
+    orvlua::StackGuard guard(L);
+    lua_pushcfunction(L, ReadGraphFields);
+    lua_pushlightuserdata(L, &data);
+    orvlua::RunStatus status;
+    status.status = lua_pcall(L, 1, 0, 0);
+    if (!status.Ok()) orvlua::TakeError(L, status.status, status);
+    return status;
+}
+
+void ReplaceGraph(NodeGraphExecutor& executor, GraphData data) {
+    executor.ClearNodes();
+    executor.ClearLinks();
+    std::int32_t highest = 0;
+    for (Node& node : data.nodes) {
+        highest = std::max(highest, node.id);
+        executor.AddNode(std::move(node));
+    }
+    for (NodeLink& link : data.links) executor.AddLink(std::move(link));
+    // Saturates: a file may hold the largest id.
+    executor.nextId = highest == std::numeric_limits<std::int32_t>::max() ? highest : highest + 1;
+}
+
+// The data form: graph is a table holding both nodes and links.
+bool IsDataForm(orvlua::State& state) {
+    const std::optional<orvlua::Table> graph = orvlua::GetGlobal<orvlua::Table>(state, "graph");
+    return graph && graph->TypeOf("nodes") != orvlua::Type::Nil &&
+           graph->TypeOf("links") != orvlua::Type::Nil;
+}
+
+// Runs BuildGraph(ctx) with ctx the executor, protected; reports how it went.
+void RunBuildGraph(orvlua::State& state, NodeGraphExecutor& executor, const std::string& path) {
+    orv::nodegraph::RegisterScriptEnvironment(state);
+    // The edited graph belongs to the editor: Lua only borrows it for this call.
+    const orv::nodegraph::ScriptGraph ctx{
+        std::shared_ptr<NodeGraphExecutor>(&executor, [](NodeGraphExecutor*) {})};
+    orvlua::SetGlobal(state, "ctx", ctx);
+    if (orvlua::GlobalType(state, "BuildGraph") == orvlua::Type::Nil) {
+        std::cerr << "[Lua] BuildGraph(ctx) not defined in " + path + "\n" << std::flush;
+        return;
+    }
+    const orvlua::RunResult built = orvlua::CallGlobal(state, "BuildGraph", ctx);
+    if (!built.Ok()) {
+        std::cerr << "[Lua] BuildGraph failed: " + built.ErrorText() + "\n" << std::flush;
+        return;
+    }
+    std::cout << "[Lua] BuildGraph(ctx) executed successfully\n" << std::flush;
+}
+
+void ReportLoadFailure(const std::string& message) {
+    std::cout << "Failed to load graph: " + message + "\n" << std::flush;
+}
+
+}  // namespace
+
+std::string GraphDataText(const NodeGraphExecutor& executor) {
+    std::string out = "graph = {}\ngraph.nodes = {}\n";
+    for (const Node& node : executor.Nodes()) WriteNode(out, node);
+    out += "graph.links = {}\n";
+    for (const NodeLink& link : executor.Links()) {
+        out += "table.insert(graph.links, { fromNodeId = " + std::to_string(link.fromNodeId) +
+               ", fromPort = " + LuaQuote(link.fromPort) + ", toNodeId = " + std::to_string(link.toNodeId) +
+               ", toPort = " + LuaQuote(link.toPort) + " })\n";
+    }
+    return out;
+}
+
+bool SaveGraphData(const std::string& path) {
+    return orv::nodegraph::WriteGraphFile(path, GraphDataText(g_GraphExecutor));
+}
+
+bool ReadGraphData(NodeGraphExecutor& executor, std::string_view bytes, const std::string& chunkName) {
+    GraphData data;
+    try {
+        orvlua::State state(orvlua::Libs::Base | orvlua::Libs::Table, chunkName);
+        OpenDataLibraries(state);
+        orvlua::RunStatus status = orvlua::RunChunk(state, bytes, "@" + chunkName);
+        if (status.Ok()) status = ReadGraphTable(state, data);
+        if (!status.Ok()) {
+            ReportLoadFailure(status.ErrorText());
+            return false;
+        }
+    } catch (const orvlua::Error& error) {
+        ReportLoadFailure(error.LuaMessage());
+        return false;
+    }
+    if (!data.found) return false;
+    ReplaceGraph(executor, std::move(data));
+    return true;
+}
+
+bool ReadGraphData(const std::string& path) {
+    std::string bytes;
+    if (!orv::ReadRegularFile(path, bytes)) {
+        ReportLoadFailure("cannot open " + path);
+        return false;
+    }
+    return ReadGraphData(g_GraphExecutor, bytes, path);
+}
+
+void LoadScript(NodeGraphExecutor& executor, const std::string& path) {
+    const auto fail = [](const std::string& message) {
+        std::cerr << "[Lua] Error loading: " + message + "\n" << std::flush;
+    };
+    std::string bytes;
+    if (!orv::ReadRegularFile(path, bytes)) return fail("cannot open " + path);
+    try {
+        orvlua::State state(
+            orvlua::Libs::Base | orvlua::Libs::Math | orvlua::Libs::Table | orvlua::Libs::String, path);
+        const orvlua::RunResult run = orvlua::RunChunk(state, bytes, "@" + path);
+        if (!run.Ok()) return fail(run.ErrorText());
+        if (IsDataForm(state)) {
+            ReadGraphData(executor, bytes, path);
+            return;
+        }
+        RunBuildGraph(state, executor, path);
+    } catch (const orvlua::Error& error) {
+        fail(error.LuaMessage());
+    }
+}

@@ -1,0 +1,82 @@
+// Shared inside the node graph: the nesting bound, expression texts, the allocation-free
+// key and property helpers of the per-node run path, and the number and file helpers of
+// the two graph file forms.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "orvCore/expression.h"
+#include "orvEditor/node_graph.h"
+
+namespace orv::nodegraph {
+
+// One bound on how deep execution and evaluation may nest on this thread, so a cycle
+// that the visited set does not cut (Behavior nodes) ends the run instead of the stack.
+// Above the longest chains graphs use (a thousand nodes); within the main thread's
+// 8 MiB stack under AddressSanitizer (an evaluation level takes about 2.4 KiB there).
+inline constexpr int kMaxGraphDepth = 2000;
+
+// Counts one level while alive; throws std::runtime_error past kMaxGraphDepth.
+class RecursionGuard {
+public:
+    RecursionGuard();
+    ~RecursionGuard();
+    RecursionGuard(const RecursionGuard&) = delete;
+    RecursionGuard& operator=(const RecursionGuard&) = delete;
+};
+
+// "left op right" split at white space into an expression writing output; a single
+// operand leaves op and right empty.
+Expression SplitExpression(const std::string& output, const std::string& text);
+
+// Texts joined on the stack for lookups, so building a key allocates nothing. The
+// parts are short names, copied in line rather than through a library call.
+class JoinedKey {
+public:
+    JoinedKey(std::string_view a, std::string_view b, std::string_view c = {}) {
+        if (a.size() + b.size() + c.size() > sizeof stack_) {
+            heap_.append(a).append(b).append(c);
+            view_ = heap_;
+            return;
+        }
+        char* end = Copy(Copy(Copy(stack_, a), b), c);
+        view_ = std::string_view(stack_, static_cast<std::size_t>(end - stack_));
+    }
+    JoinedKey(const JoinedKey&) = delete;
+    JoinedKey& operator=(const JoinedKey&) = delete;
+    // For the property map's string_view lookups; lives for the full expression.
+    operator std::string_view() const { return view_; }
+    // For the runtime values, whose map takes only std::string keys.
+    std::string Text() const { return std::string(view_); }
+
+private:
+    static char* Copy(char* out, std::string_view part) {
+        for (char c : part) *out++ = c;
+        return out;
+    }
+
+    char stack_[64];
+    std::string heap_;
+    std::string_view view_;
+};
+
+// The value under key, or "" when absent; never inserts (get_property without a
+// temporary key).
+const std::string& PropertyText(const Node& node, std::string_view key);
+// properties[key] = value, allocating only for a new key or a longer value.
+void SetPropertyText(Node& node, std::string_view key, std::string_view value);
+
+}  // namespace orv::nodegraph
+
+namespace orv::nodegraph {
+
+// A coordinate in the general-6 style ("1.5", "100", "1e+07"); non-finite values as "0",
+// which Lua cannot otherwise read back.
+std::string CoordinateText(float value);
+
+// Writes bytes to path whole or not at all; false and a line naming path on standard
+// error when that fails.
+bool WriteGraphFile(const std::string& path, const std::string& bytes);
+
+}  // namespace orv::nodegraph

@@ -1,0 +1,30 @@
+// Safe file access shared by every reader and writer of the project: the configuration
+// files, the log, the archives and the archive writer, and the editor's panel, UI state,
+// graph and variables files, which all save through WriteFileAtomically.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+// Replaces the file at path by bytes, whole or not at all. A regular file (or a missing
+// one) is written to a uniquely named temporary file in the same folder, created with
+// the old file's mode (0666 less the umask for a new file) and never through a link,
+// then synced and renamed over it; a symbolic link is kept and its target replaced. An
+// existing path that is not a regular file (a device, a FIFO) is written in place and
+// never replaced; a FIFO without a reader fails instead of blocking. False on any
+// failure, and also when an existing file may not be written; the old file is then
+// unchanged and no temporary file is left.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// A descriptor open for reading on path when it names a regular file (links followed),
+// else -1: a FIFO, a device or a folder is refused before anything reads from it, so a
+// reader never blocks on one. The descriptor is close-on-exec; the caller closes it.
+int OpenRegularFile(const std::string& path);
+
+// The whole regular file at path into out; false (out unchanged) when it cannot be
+// opened as OpenRegularFile says or a read fails.
+bool ReadRegularFile(const std::string& path, std::string& out);
+
+}  // namespace orv

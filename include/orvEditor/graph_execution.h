@@ -1,0 +1,15 @@
+// Running a graph: one node, then control along its exec links, depth first.
+#pragma once
+
+#include <cstdint>
+
+#include "orvEditor/node_evaluation.h"
+#include "orvEditor/node_graph.h"
+
+// Runs the node with that id and what its exec links lead to. Nodes other than
+// Behavior run once per visited set; Behavior nodes may run again. Writes node
+// properties, runtime values, variables and standard output. An error inside the run
+// (a text that does not convert, a failing function, nesting past the depth bound)
+// ends this run with an "[ExecuteNode] " line on standard error; it never reaches the
+// caller. The graph's nodes may grow during the run (functions may create nodes).
+void ExecuteNode(NodeGraphExecutor& executor, std::int32_t nodeId, VisitedSet& visited);

@@ -1,0 +1,161 @@
+// Tests of the shared file helpers: whole-or-nothing replacement (unique temporary files,
+// modes, links, devices and FIFOs, concurrent writers) and reads that refuse what is not
+// a regular file.
+#include "orvCore/file_io.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+class FileIoTest : public ::testing::Test {
+protected:
+    orv::test::ScratchFolder folder;
+};
+
+// The old writer's fixed "<file>.tmp" followed a planted link and deleted a user's file.
+TEST_F(FileIoTest, TemporaryNameIsUniqueAndNeverFollowsALink) {
+    const std::string target = folder / "a.cfg";
+    const std::string victim = folder.Write("victim", "precious");
+    fs::create_symlink(victim, target + ".tmp");
+    EXPECT_TRUE(orv::WriteFileAtomically(target, "new"));
+    EXPECT_EQ(ReadText(target), "new");
+    EXPECT_EQ(ReadText(victim), "precious");
+    EXPECT_TRUE(fs::is_symlink(target + ".tmp"));
+
+    fs::remove(target + ".tmp");
+    folder.Write("a.cfg.tmp", "the user's own");
+    EXPECT_TRUE(orv::WriteFileAtomically(target, "newer"));
+    EXPECT_EQ(ReadText(target + ".tmp"), "the user's own");
+    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"a.cfg", "a.cfg.tmp", "victim"}));
+}
+
+TEST_F(FileIoTest, ModeIsKeptAndANewFileFollowsTheUmask) {
+    for (const mode_t mode : {0600, 0640, 0604}) {
+        const std::string path = folder.Write("m" + std::to_string(mode), "old");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        EXPECT_TRUE(orv::WriteFileAtomically(path, "new"));
+        EXPECT_EQ(ModeOf(path), mode);
+        EXPECT_EQ(ReadText(path), "new");
+    }
+    const mode_t previous = ::umask(027);
+    EXPECT_TRUE(orv::WriteFileAtomically(folder / "fresh", "x"));
+    ::umask(previous);
+    EXPECT_EQ(ModeOf(folder / "fresh"), 0640);
+}
+
+TEST_F(FileIoTest, LinkIsKeptAndItsTargetReplaced) {
+    const std::string real = folder.Write("real", "old");
+    const std::string link = folder / "link";
+    fs::create_symlink(real, link);
+    EXPECT_TRUE(orv::WriteFileAtomically(link, "new"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadText(real), "new");
+}
+
+// Replacing /dev/null with a regular file (as root) broke the whole machine.
+TEST_F(FileIoTest, DeviceIsWrittenInPlaceNeverReplaced) {
+    EXPECT_TRUE(orv::WriteFileAtomically("/dev/null", "discarded"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(FileIoTest, FifoIsWrittenInPlaceAndOneWithoutReaderFailsAtOnce) {
+    const std::string fifo = folder / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(orv::WriteFileAtomically(fifo, "nobody reads"));
+
+    std::string received;
+    std::thread reader([&] { received = ReadText(fifo); });
+    // The reader's open completes only once a writer opens, so retry until it is there.
+    bool written = false;
+    for (int i = 0; i < 500 && !written; ++i) {
+        written = orv::WriteFileAtomically(fifo, "through the pipe");
+        if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reader.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(received, "through the pipe");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST_F(FileIoTest, FailureLeavesTheOldFileAndNoTemporary) {
+    const std::string occupied = folder / "occupied";
+    fs::create_directories(occupied + "/inside");
+    EXPECT_FALSE(orv::WriteFileAtomically(occupied, "x"));  // a folder is not written into
+    EXPECT_FALSE(orv::WriteFileAtomically(folder / "missing/x", "x"));
+    EXPECT_FALSE(orv::WriteFileAtomically("", "x"));
+    if (::geteuid() != 0) {
+        const std::string locked = folder.Write("locked", "old");
+        fs::permissions(locked, fs::perms::owner_read);
+        EXPECT_FALSE(orv::WriteFileAtomically(locked, "new"));
+        EXPECT_EQ(ReadText(locked), "old");
+        fs::permissions(locked, fs::perms::owner_all);
+    }
+    for (const std::string& name : Names(folder.path())) EXPECT_EQ(name.find(".tmp"), std::string::npos);
+}
+
+// Two writers of one path used to splice their lines into one file.
+TEST_F(FileIoTest, ConcurrentWritersLeaveOneWholeFile) {
+    const std::string path = folder / "shared.cfg";
+    const std::string a(100000, 'a'), b(60000, 'b');
+    for (int round = 0; round < 20; ++round) {
+        std::thread first([&] { EXPECT_TRUE(orv::WriteFileAtomically(path, a)); });
+        std::thread second([&] { EXPECT_TRUE(orv::WriteFileAtomically(path, b)); });
+        first.join();
+        second.join();
+        const std::string text = ReadText(path);
+        EXPECT_TRUE(text == a || text == b) << "round " << round << ": " << text.size() << " bytes";
+    }
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"shared.cfg"});
+}
+
+TEST_F(FileIoTest, ReadsRefuseWhatIsNotARegularFile) {
+    const std::string fifo = folder / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string file = folder.Write("plain", std::string("a\0b", 3));
+    std::string out = "unchanged";
+    for (const std::string& refused : {fifo, folder / "", std::string("/dev/zero"), folder / "absent"}) {
+        EXPECT_EQ(orv::OpenRegularFile(refused), -1) << refused;
+        EXPECT_FALSE(orv::ReadRegularFile(refused, out)) << refused;
+        EXPECT_EQ(out, "unchanged");
+    }
+    EXPECT_TRUE(orv::ReadRegularFile(file, out));
+    EXPECT_EQ(out, std::string("a\0b", 3));
+    const int fd = orv::OpenRegularFile(file);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+    ::close(fd);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The Node Editor window: the palette and its search, the toolbar, panning, the Delete
+// key, and a throw inside the window that the next frame survives.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "node_editor_fixture.h"
+#include "orvCore/shared_records.h"
+#include "orvCore/variable_registry.h"
+#include "orvEditor/auto_function.h"
+#include "orvEditor/editor_variables.h"
+#include "orvEditor/function_registry.h"
+#include "orvEditor/graph_variable_files.h"
+#include "scratch_folder.h"
+
+namespace {
+
+using orv::test::NodeEditorTest;
+
+void PaletteProbe(int) {}
+const AutoFunctionN<int> kProbe("PaletteProbe", PaletteProbe, {"value"});
+
+class PaletteTest : public NodeEditorTest {
+protected:
+    // A right click on the canvas at p opens the palette there.
+    void OpenPalette(ImVec2 p) { Click(p, 1); }
+    ImVec2 CanvasPoint(float x, float y) {
+        const ImVec2 origin = g_NodeEditorState.canvasOrigin;
+        return ImVec2(origin.x + x, origin.y + y);
+    }
+};
+
+TEST_F(PaletteTest, ChoosingAnEntryCreatesItsKindWhereThePaletteWasOpened) {
+    OpenPalette(CanvasPoint(200, 150));
+    ASSERT_TRUE(ClickItem("Timer"));
+    Frame();
+    ASSERT_EQ(g_GraphExecutor.Nodes().size(), 1u);
+    const Node& node = g_GraphExecutor.Nodes()[0];
+    EXPECT_EQ(node.type, Timer);
+    // The position follows the mouse while the palette is open: it is where the entry was clicked.
+    EXPECT_EQ(ui.Find("Timer"), nullptr) << "the palette closed";
+    EXPECT_GT(node.position.x, 200.0f);
+    EXPECT_GT(node.position.y, 150.0f);
+}
+
+TEST(PaletteFilter, SearchTextMatchesInsideAnyKeyword) {
+    const struct {
+        const char* search;
+        const char* keywords;
+        bool shown;
+    } cases[] = {{"", "entry", true},
+                 {"key", "keypress key", true},
+                 {"press", "keypress key", true},
+                 {"ss k", "keypress key", false},  // never across two keywords
+                 {"count", "move moveto towards approach count value", true},
+                 {"mover", "move moveto towards approach count value", false},
+                 {"Entry", "entry", false}};  // the caller lower-cases the search
+    for (const auto& c : cases) EXPECT_EQ(PaletteEntryMatches(c.search, c.keywords), c.shown) << c.search;
+}
+
+TEST_F(PaletteTest, SearchNarrowsEveryListCaseBlind) {
+    OpenPalette(CanvasPoint(200, 150));
+    EXPECT_NE(ui.Find("Func: PaletteProbe"), nullptr);
+    ASSERT_TRUE(TypeInto("##search", "DeLaY"));
+    EXPECT_NE(ui.Find("DelayInterp"), nullptr);
+    EXPECT_EQ(ui.Find("Timer"), nullptr);
+    EXPECT_EQ(ui.Find("Func: PaletteProbe"), nullptr);
+    ASSERT_TRUE(TypeInto("##search", "probe"));
+    EXPECT_EQ(ui.Find("DelayInterp"), nullptr);
+    ASSERT_TRUE(ClickItem("Func: PaletteProbe"));
+    ASSERT_EQ(g_GraphExecutor.Nodes().size(), 1u);
+    EXPECT_EQ(g_GraphExecutor.Nodes()[0].get_property("func"), "PaletteProbe");
+}
+
+// Two variables each have a "Get" and a "Set": every choice acts on its own row.
+TEST_F(PaletteTest, EqualLabelsActOnTheirOwnRow) {
+    static float first = 1.0f, second = 2.0f;
+    g_GraphVariables.RegisterVariable("first", &first, VarType::Float);
+    g_GraphVariables.RegisterVariable("second", &second, VarType::Float);
+    OpenPalette(CanvasPoint(200, 150));
+    ASSERT_NE(ui.FindAfter("Var: second", "Set"), nullptr);
+    Click(ui.FindAfter("Var: second", "Set")->Centre());
+    OpenPalette(CanvasPoint(200, 150));
+    Click(ui.FindAfter("Var: first", "Get")->Centre());
+    ASSERT_EQ(g_GraphExecutor.Nodes().size(), 2u);
+    EXPECT_EQ(g_GraphExecutor.Nodes()[0].get_property("var"), "second");
+    EXPECT_EQ(g_GraphExecutor.Nodes()[0].get_property("behavior"), "variable_set");
+    EXPECT_EQ(g_GraphExecutor.Nodes()[1].get_property("varName"), "first");
+    EXPECT_EQ(g_GraphExecutor.Nodes()[1].get_property("scope"), "local");
+}
+
+TEST_F(PaletteTest, GlobalVariablesListedOnlyWhenSwitchedOn) {
+    OpenPalette(CanvasPoint(200, 150));
+    EXPECT_EQ(ui.Find("Var: isShowNodeEditor"), nullptr);
+    ASSERT_TRUE(ClickItem("Global Vars"));
+    OpenPalette(CanvasPoint(200, 150));
+    ASSERT_TRUE(TypeInto("##search", "isshow"));
+    ASSERT_NE(ui.Find("Var: isShowNodeEditor"), nullptr);
+    Click(ui.FindAfter("Var: isShowNodeEditor", "Get")->Centre());
+    ASSERT_EQ(g_GraphExecutor.Nodes().size(), 1u);
+    EXPECT_EQ(g_GraphExecutor.Nodes()[0].get_property("scope"), "global");
+}
+
+TEST_F(PaletteTest, TemplatesAreListedButNotCreated) {
+    templateLibrary.push_back({"Door opener", "templates/door.lua"});
+    OpenPalette(CanvasPoint(200, 150));
+    ASSERT_TRUE(TypeInto("##search", "door"));
+    testing::internal::CaptureStderr();
+    const bool clicked = ClickItem("Template: Door opener");
+    const std::string err = testing::internal::GetCapturedStderr();
+    templateLibrary.clear();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(err, "[NodeEditor] Node templates are not supported: Door opener\n");
+    EXPECT_TRUE(g_GraphExecutor.Nodes().empty());
+}
+
+// A right drag pans without opening the palette; so does a middle drag.
+TEST_F(NodeEditorTest, RightOrMiddleDragPansTheCanvas) {
+    const ImVec2 start = g_NodeEditorState.canvasOrigin;
+    for (int button : {1, 2}) {
+        MoveTo(ImVec2(300, 400));
+        Press(button);
+        for (int step = 1; step <= 4; ++step) MoveTo(ImVec2(300 + 10.0f * step, 400 + 5.0f * step));
+        Release(button);
+    }
+    Frame();
+    // ImGui starts counting a drag past its 6-pixel threshold; the deltas before it are lost.
+    EXPECT_GT(g_NodeEditorState.canvasOrigin.x, start.x + 40);
+    EXPECT_GT(g_NodeEditorState.canvasOrigin.y, start.y + 20);
+    EXPECT_EQ(g_NodeEditorState.canvasOrigin.x - start.x, g_NodeEditorState.panOffset.x);
+    EXPECT_EQ(ui.Find("##search"), nullptr);
+}
+
+TEST_F(NodeEditorTest, ToolbarRunsStopsAndCloses) {
+    const std::int32_t entry = g_GraphExecutor.CreateEntryNode(ImVec2(40, 40));
+    const std::int32_t timer = g_GraphExecutor.CreateTimerNode(ImVec2(300, 40));
+    g_GraphExecutor.CreateLink(entry, "exec", timer, "exec");
+    Frame();
+    ASSERT_TRUE(ClickItem("Run Graph"));
+    EXPECT_TRUE(g_GraphExecutor.running);
+    EXPECT_EQ(g_GraphExecutor.GetNodeById(timer)->get_property("active"), "true");
+    ASSERT_TRUE(ClickItem("Stop Graph"));
+    EXPECT_FALSE(g_GraphExecutor.running);
+    GetRegisteredVar<bool>("isShowNodeEditor") = true;
+    ASSERT_TRUE(ClickItem("Close"));
+    EXPECT_FALSE(GetRegisteredVar<bool>("isShowNodeEditor"));
+}
+
+// Delete removes the selected node and every link naming it, but not while a text
+// field has the keyboard.
+TEST_F(NodeEditorTest, DeleteKeyRemovesTheSelectedNodeUnlessTyping) {
+    const std::int32_t a = g_GraphExecutor.CreateEntryNode(ImVec2(40, 40));
+    const std::int32_t b = g_GraphExecutor.CreateTimerNode(ImVec2(300, 40));
+    const std::int32_t c = g_GraphExecutor.CreateTimerNode(ImVec2(300, 240));
+    g_GraphExecutor.CreateLink(a, "exec", b, "exec");
+    g_GraphExecutor.CreateLink(b, "then", c, "exec");
+    g_GraphExecutor.CreateLink(a, "exec", c, "exec");
+    Frame();
+    Click(Inside(b));
+    ASSERT_EQ(g_GraphExecutor.selectedNodeId, b);
+    ASSERT_TRUE(ClickItem("Script Name"));
+    Keys({522});
+    EXPECT_EQ(g_GraphExecutor.Nodes().size(), 3u) << "typing into a field";
+    Click(Inside(b));  // leaves the field; the node stays selected
+    Keys({522});
+    ASSERT_EQ(g_GraphExecutor.Nodes().size(), 2u);
+    EXPECT_EQ(g_GraphExecutor.GetNodeById(b), nullptr);
+    ASSERT_EQ(g_GraphExecutor.Links().size(), 1u);
+    EXPECT_EQ(g_GraphExecutor.Links()[0].toNodeId, c);
+    EXPECT_EQ(g_GraphExecutor.selectedNodeId, -1);
+}
+
+// Deleting one of two nodes of a variable keeps it; deleting the last one removes it from
+// the declared names, the registry and the edited script's variables file.
+TEST_F(NodeEditorTest, DeletingTheLastVariableNodeRemovesTheVariable) {
+    const orv::test::ScratchFolder scratch;
+    g_GraphExecutor.scriptPath = g_NodeEditorState.currentScriptPath = scratch / "door.graph.lua";
+    const std::int32_t first = CreateVariableNode(g_GraphExecutor, "speed", "float", "2.5", ImVec2(40, 40));
+    const std::int32_t second = CreateVariableNode(g_GraphExecutor, "speed", "float", "2.5", ImVec2(40, 240));
+    CreateVariableNode(g_GraphExecutor, "other", "int", "1", ImVec2(300, 40));
+    auto vars = [&] {
+        std::ifstream file(scratch / "door.graph_vars.lua");
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    Frame();
+    Click(Inside(first));
+    Keys({522});
+    ASSERT_EQ(g_GraphExecutor.GetNodeById(first), nullptr);
+    EXPECT_NE(g_GraphVariables.GetLocalVariable("speed"), nullptr);
+    EXPECT_NE(vars().find("speed"), std::string::npos);
+    Click(Inside(second));
+    Keys({522});
+    EXPECT_EQ(g_GraphVariables.GetLocalVariable("speed"), nullptr);
+    EXPECT_EQ(g_LocalVarNames.count("speed"), 0u);
+    EXPECT_EQ(vars().find("speed"), std::string::npos) << vars();
+    EXPECT_NE(vars().find("other"), std::string::npos) << vars();
+}
+
+// A throw inside the window (here a missing registered variable while the selected node
+// is drawn) ends what the window opened and is reported; the next frame draws again.
+TEST_F(NodeEditorTest, ThrowInsideTheWindowIsReportedAndTheNextFrameDraws) {
+    const std::int32_t id = g_GraphExecutor.CreateTimerNode(ImVec2(40, 40));
+    g_GraphExecutor.selectedNodeId = id;
+    GetVarRegistry().erase("ui_editor_mode");
+    testing::internal::CaptureStderr();
+    const bool clean = Frame();
+    const std::string err = testing::internal::GetCapturedStderr();
+    RegisterEditorVariables();
+    EXPECT_TRUE(clean) << "the window's own guard caught it";
+    EXPECT_EQ(err, "[NodeEditor] Variable not found: ui_editor_mode\n");
+    EXPECT_TRUE(Frame());
+    EXPECT_NE(ui.Find("Run Graph"), nullptr);
+    EXPECT_NE(ui.Find("Node Properties"), nullptr);
+}
+
+}  // namespace
