@@ -18,6 +18,7 @@
 #include "orvEditor/editor_globals.h"
 #include "orvRender/default_ui_context.h"
 #include "orvRender/render_globals.h"
+#include "orvResources/resource_factories.h"
 #include "screenshot.h"
 
 namespace {
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     FillPaths(CONFIG::PATHS);
     Core core;
     core.InitCore();
+    ApplyResourceLimitSettings();
     PrintBuildInfo();
     std::fflush(stdout);
     auto& context = static_cast<DefaultUIContext&>(*g_UIContext);

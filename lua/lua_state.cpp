@@ -1,5 +1,6 @@
 // State ownership, the counting allocator, the instruction budget, the throwing panic
 // handler and protected chunk runs.
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 
@@ -107,6 +108,20 @@ std::shared_ptr<const Liveness> LivenessOf(lua_State* L) {
 
 Error::Error(const std::string& luaMessage)
     : std::runtime_error(std::string(kErrorPrefix) + luaMessage), luaMessage_(luaMessage) {}
+
+namespace {
+std::atomic<std::uint64_t> gDefaultBudget{DataLimits{}.instructionBudget};
+std::atomic<std::size_t> gDefaultMemory{DataLimits{}.memoryLimit};
+}  // namespace
+
+DataLimits DefaultDataLimits() {
+    return {gDefaultBudget.load(), gDefaultMemory.load()};
+}
+
+void SetDefaultDataLimits(const DataLimits& limits) {
+    gDefaultBudget.store(limits.instructionBudget);
+    gDefaultMemory.store(limits.memoryLimit);
+}
 
 State::State(Libs libs) : core_(std::make_unique<detail::StateCore>()), L_(NewState(*core_)) {
     OpenLibs(libs);

@@ -9,6 +9,7 @@
 #include "material_service_impl.h"
 #include "orvCore/logger.h"
 #include "orvCore/virtual_file_system.h"
+#include "orvLua/state.h"
 #include "orvLua/unwind.h"
 #include "resource_paths.h"
 
@@ -111,11 +112,11 @@ bool MaterialServiceImpl::GetIsReadyForMaterial(const std::string& name) const {
 }
 
 std::optional<M_Material> MaterialServiceImpl::ReadMaterialFile(const std::string& path) const {
-    return orv::res::ReadMaterialFromDisk(path, dataLimits);
+    return orv::res::ReadMaterialFromDisk(path, orvlua::DefaultDataLimits());
 }
 
 std::optional<M_Material> MaterialServiceImpl::ReadMaterialFromVfs(const std::string& path) const {
-    return orv::res::ReadMaterialFromArchive(path, dataLimits);
+    return orv::res::ReadMaterialFromArchive(path, orvlua::DefaultDataLimits());
 }
 
 void MaterialServiceImpl::LoadPathsFromFile(const std::string& listPath) {

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "orvLua/state.h"
 #include "orvResources/material_service.h"
 #include "orvResources/texture_service.h"
 #include "worker_queue.h"
@@ -59,6 +58,5 @@ private:
     mutable std::mutex mutex;  // guards allMaterials, readyFlags and loadedNames
     std::atomic<int> loaded{0};
     int total = 0;
-    orvlua::DataLimits dataLimits;  // budget and memory cap of every material file
     orv::res::WorkerQueue queue;  // file paths for the worker; stopped and joined first on destruction
 };

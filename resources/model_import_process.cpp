@@ -9,8 +9,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +26,7 @@
 #include "model_import_protocol.h"
 #include "orvCore/config.h"
 #include "orvCore/logger.h"
+#include "settings_values.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ORV_SANITIZED_BUILD 1
@@ -62,20 +63,14 @@ std::string DefaultProgram() {
     return (std::filesystem::absolute(library).parent_path() / protocol::kProgramName).string();
 }
 
-template <typename Number>
-bool ParseNumber(const std::string& text, Number& out) {
-    const char* end = text.data() + text.size();
-    const auto [rest, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && rest == end;
-}
-
 std::string SystemError(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
 // Everything the child does between fork and exec: async-signal-safe calls only.
 [[noreturn]] void ExecImporter(int socketFd, char* const* argv, const rlimit& memory) {
-    if (dup2(socketFd, STDIN_FILENO) < 0 || dup2(socketFd, STDOUT_FILENO) < 0) _exit(protocol::kExitNotStarted);
+    if (dup2(socketFd, STDIN_FILENO) < 0 || dup2(socketFd, STDOUT_FILENO) < 0)
+        _exit(protocol::kExitNotStarted);
     close_range(STDERR_FILENO + 1, ~0u, 0);  // nothing of the parent's leaks into the importer
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
@@ -120,7 +115,8 @@ enum class Transfer { kDone, kClosed, kTimedOut };
 // Waits until fd is ready for events, at most until the deadline.
 bool WaitReady(int fd, short events, Clock::time_point deadline) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return false;
         pollfd ready{fd, events, 0};
         const int polled = poll(&ready, 1, static_cast<int>(std::min<long long>(left + 1, 1 << 30)));
@@ -313,8 +309,8 @@ bool ReadIndices(ReplyReader& in, std::vector<std::uint32_t>& indices) {
 std::string CheckIndices(const ModelMesh& mesh) {
     for (std::uint32_t index : mesh.indices) {
         if (index >= mesh.vertices.size()) {
-            return "face index " + std::to_string(index) + " is past the " + std::to_string(mesh.vertices.size()) +
-                   " vertices of mesh \"" + mesh.name + "\"";
+            return "face index " + std::to_string(index) + " is past the " +
+                   std::to_string(mesh.vertices.size()) + " vertices of mesh \"" + mesh.name + "\"";
         }
     }
     return {};
@@ -360,7 +356,8 @@ std::string EndingError(const ModelImportSettings& settings, const Ending& endin
         case 0:
             return kMalformed;
         case protocol::kExitOutOfMemory:
-            return "import ran out of memory (limit " + std::to_string(settings.memoryLimitBytes >> 20) + " MiB)";
+            return "import ran out of memory (limit " + std::to_string(settings.memoryLimitBytes >> 20) +
+                   " MiB)";
         case protocol::kExitNotStarted:
             return "importer could not be started: " + settings.program;
         default:
@@ -388,7 +385,8 @@ ImportOutcome Request(ImporterChild& child, const ModelImportSettings& settings,
         transfer = ReceiveAll(child.fd, reply.get(), replySize, deadline);
     }
     if (transfer == Transfer::kDone) return ParseReply(reply.get(), replySize);
-    return {{}, EndingError(settings, child.Reaped(transfer == Transfer::kTimedOut ? Clock::now() : deadline))};
+    return {{},
+            EndingError(settings, child.Reaped(transfer == Transfer::kTimedOut ? Clock::now() : deadline))};
 }
 
 }  // namespace
@@ -396,40 +394,27 @@ ImportOutcome Request(ImporterChild& child, const ModelImportSettings& settings,
 ModelImportSettings ModelImportSettingsFromConfig() {
     ModelImportSettings settings;
     settings.program = DefaultProgram();
-    if (!ConfigSystem::Get().has("settings")) return settings;
-    const ConfigManager::Table& table = ConfigSystem::Get().get("settings").getAll();
-    auto value = [&](const char* key) -> const std::string* {
-        const auto it = table.find(key);
-        return it == table.end() ? nullptr : &it->second;
-    };
-    auto invalid = [](const char* key, const std::string& text) {
-        LOG.Warning(std::string("[ModelService] Ignoring invalid setting ") + key + " = " + text, 0,
-                    "orvModelServiceImpl", __LINE__);
-    };
-    if (const std::string* program = value("model_importer"); program && !program->empty()) {
+    if (const std::string* program = SettingText("model_importer"); program && !program->empty()) {
         settings.program = *program;
     }
-    if (const std::string* text = value("model_import_time_limit")) {
-        double seconds = 0;
-        if (ParseNumber(*text, seconds) && std::isfinite(seconds) && seconds > 0 && seconds < 1e6) {
-            settings.timeLimit = std::chrono::milliseconds(static_cast<long long>(std::ceil(seconds * 1000)));
+    if (const std::string* text = SettingText("model_import_time_limit")) {
+        const std::optional<double> seconds = ParseSettingNumber<double>(*text);
+        if (seconds && std::isfinite(*seconds) && *seconds > 0 && *seconds < 1e6) {
+            settings.timeLimit =
+                std::chrono::milliseconds(static_cast<long long>(std::ceil(*seconds * 1000)));
         } else {
-            invalid("model_import_time_limit", *text);
+            WarnInvalidSetting("model_import_time_limit", *text);
         }
     }
-    if (const std::string* text = value("model_import_memory_limit")) {
-        std::uint64_t mib = 0;
-        if (ParseNumber(*text, mib) && mib > 0 && mib < (std::uint64_t{1} << 40)) {
-            settings.memoryLimitBytes = mib << 20;
-        } else {
-            invalid("model_import_memory_limit", *text);
-        }
+    if (const std::optional<std::uint64_t> mib =
+            PositiveSetting("model_import_memory_limit", std::uint64_t{1} << 40)) {
+        settings.memoryLimitBytes = *mib << 20;
     }
     return settings;
 }
 
-ImportOutcome ImportInChildProcess(const ModelImportSettings& settings, const std::vector<std::uint8_t>& bytes,
-                                   const std::string& hint) {
+ImportOutcome ImportInChildProcess(const ModelImportSettings& settings,
+                                   const std::vector<std::uint8_t>& bytes, const std::string& hint) {
     std::unique_ptr<ImporterChild> child = TakeIdleImporter(settings);
     bool reused = child != nullptr;
     for (;;) {

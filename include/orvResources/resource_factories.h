@@ -26,3 +26,9 @@ void DestroyModelService(IModelService* service);
 void SetGlobalModelService(IModelService* service);
 // The global model service, or null.
 IModelService* GetGlobalModelService();
+
+// Applies the limits of the "settings" set (a missing key keeps its default, an invalid one is
+// logged): "image_max_side" (pixels) and "image_max_decoded_mib" for the texture service,
+// "data_instruction_budget" (Lua instructions) and "data_memory_limit" (MiB) for every data file
+// read into a Lua state of its own. The host calls it once the configuration is loaded.
+void ApplyResourceLimitSettings();

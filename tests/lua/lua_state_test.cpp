@@ -203,7 +203,9 @@ TEST(LuaState, EveryLoaderOfEveryStateTakesTextOnlyWhateverTheMode) {
             if ((c.needsFiles && !sc.files) || (c.needsPackage && !sc.package)) continue;
             RunResult r = RunChunk(s, c.chunk, "=refused");
             const std::string text = r.Ok() ? r.results.at(1).Get<std::string>().value_or("") : r.ErrorText();
-            if (r.Ok()) EXPECT_EQ(r.results.at(0).GetType(), Type::Nil) << sc.what << ": " << c.chunk;
+            if (r.Ok()) {
+                EXPECT_EQ(r.results.at(0).GetType(), Type::Nil) << sc.what << ": " << c.chunk;
+            }
             EXPECT_NE(text.find("attempt to load a binary chunk"), std::string::npos)
                 << sc.what << ": " << c.chunk << " -> " << text;
         }
@@ -261,8 +263,9 @@ TEST(LuaState, DataStatesStopAtTheirInstructionBudgetAndMemoryCap) {
         EXPECT_EQ(r.status, c.status) << c.chunk;
         EXPECT_NE(r.ErrorText().find(c.message), std::string::npos) << c.chunk << " -> " << r.ErrorText();
         // Over budget, nothing else runs in the state either.
-        if (c.status == LUA_ERRRUN && std::string(c.message).find("budget") != std::string::npos)
+        if (c.status == LUA_ERRRUN && std::string(c.message).find("budget") != std::string::npos) {
             EXPECT_FALSE(RunChunk(s, "for i = 1, 10000 do end", "again").Ok());
+        }
     }
     // Coroutines count too.
     State co(Libs::Base | Libs::Coroutine, "co.lua", small);

@@ -223,7 +223,9 @@ TEST(LuaTable, IntegerReadsRefuseRoundOrTruncateFractions) {
     EXPECT_EQ(t.GetInteger<long long>(10, Rounding::Exact), 2147483648LL);
     EXPECT_EQ(t.GetInteger<unsigned>(4, Rounding::TowardZero), std::nullopt);  // -2 is not unsigned
     t.ForEachIndex([](lua_Integer i, const Slot& v) {
-        if (i == 3) EXPECT_EQ(v.Integer<int>(Rounding::TowardZero), 2);
+        if (i == 3) {
+            EXPECT_EQ(v.Integer<int>(Rounding::TowardZero), 2);
+        }
     });
 }
 

@@ -60,9 +60,14 @@ private:
 // Limits of a state that runs data: large enough for any real file, small enough that a
 // file cannot hang a loader or exhaust memory. Zero means no limit.
 struct DataLimits {
-    std::uint64_t instructionBudget = 50'000'000;  // VM instructions over the state's life
+    std::uint64_t instructionBudget = 50'000'000;      // VM instructions over the state's life
     std::size_t memoryLimit = std::size_t(256) << 20;  // bytes the state may hold at once
 };
+
+// The limits a data state gets when its maker names none; the program's settings may change
+// them at start-up. Safe from any thread.
+DataLimits DefaultDataLimits();
+void SetDefaultDataLimits(const DataLimits& limits);
 
 namespace detail {
 struct StateCore;
@@ -80,7 +85,7 @@ public:
     // nor finalizers (setmetatable refuses __gc: they would run with the budget off), and
     // everything it ever runs counts against limits. Over the budget, Lua raises
     // "<name> exceeded its instruction budget"; over the memory cap, "not enough memory".
-    State(Libs libs, std::string name, DataLimits limits = {});
+    State(Libs libs, std::string name, DataLimits limits = DefaultDataLimits());
     ~State();
     State(const State&) = delete;
     State& operator=(const State&) = delete;

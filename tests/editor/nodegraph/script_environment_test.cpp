@@ -76,7 +76,8 @@ TEST_F(ScriptEnvironmentTest, EveryPositionParameterTakesANodesPositionAtItsCurr
     };
     float step = 0;
     for (const char* call : calls) {
-        const ImVec2 at(step += 10, -step);
+        step += 10;
+        const ImVec2 at(step, -step);
         executor->GetNodeById(1)->position = at;
         ASSERT_EQ(Lua(std::string("created = ") + call), "") << call;
         const auto id = orvlua::GetGlobal<std::int32_t>(lua, "created");
