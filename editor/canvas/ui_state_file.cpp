@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <unordered_map>
 #include <variant>
 
