@@ -3,6 +3,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -19,7 +20,7 @@ namespace {
 
 // Name -> position of its first descriptor. Extended when the list has grown, which
 // only happens while the library loads; rebuilt when it shrank or its last indexed entry
-// changed (or a hit no longer names its descriptor), so it never points past the end.
+// changed (or a lookup finds it out of date), so it never points past the end.
 struct FirstMatchIndex {
     std::size_t indexedCount = 0;
     std::string lastIndexedName;
@@ -51,7 +52,12 @@ const FunctionDescriptor* FindFunction(const std::string& name) {
     FirstMatchIndex& index = Index();
     index.CatchUp(list);
     auto it = index.firstByName.find(name);
-    if (it != index.firstByName.end() && list[it->second].name != name) {
+    // A list changed in place can still match the index at its last entry (names repeat), so
+    // a wrong hit and every miss are checked against the list itself.
+    const auto named = [&name](const FunctionDescriptor& d) { return d.name == name; };
+    const bool stale = it == index.firstByName.end() ? std::any_of(list.begin(), list.end(), named)
+                                                     : !named(list[it->second]);
+    if (stale) {
         index.Rebuild();
         index.CatchUp(list);
         it = index.firstByName.find(name);
