@@ -4,6 +4,7 @@
 // registered here once, in this order, and nowhere else.
 #include <string>
 
+#include "clear_triangles_registration.h"
 #include "orvCore/build_info.h"
 #include "orvEditor/auto_function.h"
 #include "orvEditor/node_builtins.h"

@@ -1,6 +1,8 @@
 // The deformation-overlay callback the model-tool library calls with each new overlay.
 #include "orvEditor/deformation_overlay.h"
 
+#include "../registry/clear_triangles_registration.h"
+
 std::vector<DebugDeformationPoint> g_DeformationPoints;
 
 void OnDeformationOverlay(const DebugDeformationPoint* points, int count) {

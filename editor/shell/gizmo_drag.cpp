@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "../registry/clear_triangles_registration.h"
 #include "orvEditor/editor_variables.h"
 #include "orvGeometry/geometry.h"
 #include "orvModelCreator/tool_state.h"

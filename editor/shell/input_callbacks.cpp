@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "../registry/clear_triangles_registration.h"
 #include "orvCore/logger.h"
 #include "orvEditor/gizmo_drag.h"
 #include "orvLua/unwind.h"

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "../registry/clear_triangles_registration.h"
 #include "orvEditor/editor_variables.h"
 #include "overlay_projection.h"
 

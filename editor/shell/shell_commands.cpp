@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "../registry/clear_triangles_registration.h"
 #include "orvCore/config.h"
 #include "orvCore/file_io.h"
 #include "orvCore/logger.h"

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "../registry/clear_triangles_registration.h"
 #include "orvEditor/tool_overlays.h"
 #include "overlay_projection.h"
 

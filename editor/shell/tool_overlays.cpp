@@ -9,6 +9,7 @@
 #include <glm/matrix.hpp>
 #include <string>
 
+#include "../registry/clear_triangles_registration.h"
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/editor_variables.h"
 #include "orvGeometry/geometry.h"

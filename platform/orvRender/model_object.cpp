@@ -13,3 +13,11 @@ void ModelObject::setQuatRotation(const glm::quat& rotation) {
 void ModelObject::updateModelMatrix() {
     modelMatrix = component.getTransform();
 }
+
+std::size_t ModelObject::GetTotalTriangleCount() const {
+    std::size_t indices = mesh ? mesh->indices.size() : 0;
+    for (const auto& group : meshGroups)
+        for (const StaticMesh* part : group)
+            if (part) indices += part->indices.size();
+    return indices / 3;
+}

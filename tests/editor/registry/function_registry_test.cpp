@@ -82,24 +82,73 @@ const std::vector<Expected>& NodeLibraryBlock() {
     return block;
 }
 
-std::map<std::string, int> CountByName() {
-    std::map<std::string, int> counts;
-    for (const auto& d : GetFunctionRegistry()) ++counts[d.name];
-    return counts;
+// The panel block in registration order: element, label and panel functions, materials,
+// statistics and value helpers.
+const std::vector<Expected>& PanelBlock() {
+    const std::string s = kString;
+    static const std::vector<Expected> block = {
+        {"FindPanelByName_Wrapper", {"name"}, {s}, "int"},
+        {"FindElementByName_Wrapper", {"el_name", "panelIndex"}, {s, "int"}, "int"},
+        {"GetElementValue_Wrapper", {"element_name", "panelIndex"}, {s, "int"}, "float"},
+        {"SetElementValue_Wrapper", {"element_name", "panelIndex", "newValue"}, {s, "int", "float"}, "bool"},
+        {"GetElementInt_Wrapper", {"element_name", "panelIndex"}, {s, "int"}, "int"},
+        {"SetElementInt_Wrapper", {"element_name", "panelIndex", "newValue"}, {s, "int", "int"}, "bool"},
+        {"FindPanelByID_Wrapper", {"panel_id"}, {s}, "float"},
+        {"SetElementVisible", {"panelIndex", "name", "visible"}, {"int", s, "float"}, "void"},
+        {"SetLabelText", {"panelIndex", "name", "newText"}, {"int", s, s}, "void"},
+        {"GetLabelText", {"panelIndex", "name"}, {"int", s}, s},
+        {"GetTextFromTextArea", {"panelIndex", "name"}, {"int", s}, s},
+        {"HasAnyText", {"panelIndex", "name"}, {"int", s}, "bool"},
+        {"GetPanelPosX", {"id"}, {s}, "float"},
+        {"GetPanelPosY", {"id"}, {s}, "float"},
+        {"GetPanelWidth", {"id"}, {s}, "float"},
+        {"GetPanelHeight", {"id"}, {s}, "float"},
+        {"SetPanelVisibleByName", {"name", "visible"}, {s, "bool"}, "bool"},
+        {"SetPanelPositionByName", {"name", "x", "y"}, {s, "float", "float"}, "bool"},
+        {"SetElementPosition_Wrapper",
+         {"panelIndex", "name", "targetPos", "speed"},
+         {"int", s, "Vec2", "float"},
+         "void"},
+        {"GetElementPosition_Wrapper", {"panelIndex", "name"}, {"int", s}, "Vec2"},
+        {"IsPanelVisibleByName", {"name"}, {s}, "bool"},
+        {"GetElementValue_Vec3", {"element_name", "panelIndex"}, {s, "int"}, "Vec3"},
+        {"SetElementValue_DragFloat3", {"newValue", "element_name", "panelIndex"}, {"Vec3", s, "int"}, "void"},
+        {"SetMaterialForAllObjectsByName", {"materialName"}, {s}, "void"},
+        {"SetMaterialForAllExceptSelected", {"materialName"}, {s}, "void"},
+        {"SetMaterialIndex", {"index"}, {"int"}, "void"},
+        {"SetMaterialByName", {"materialName"}, {s}, "void"},
+        {"ReturnFPS_Stat", {}, {}, "float"},
+        {"ReturnCPU_Stat", {}, {}, "float"},
+        {"ReturnRam_Stat", {}, {}, "float"},
+        {"ReturnVRAM_Stat", {}, {}, "float"},
+        {"PerformanceMonitor", {"false"}, {"bool"}, "void"},
+        {"PrintAny", {"str", "b", "f", "i"}, {s, "bool", "float", "int"}, "void"},
+        {"GetVertexCount", {}, {}, "int"},
+        {"GetIndexCount", {}, {}, "int"},
+        {"GetPolygonCount", {}, {}, "int"},
+        {"ReturnString", {"scriptName"}, {s}, s},
+        {"FloatToString", {"value", "precision"}, {"float", "int"}, s},
+        {"FadeOut", {"value", "elapsed", "duration"}, {"float", "float", "float"}, "float"},
+        {"LerpFloat", {"a", "b", "t"}, {"float", "float", "float"}, "float"},
+        {"ReturnVec3OnlyY", {"value"}, {"float"}, "Vec3"},
+        {"InvertFloat", {"value"}, {"float"}, "float"},
+        {"IntToString", {"value"}, {"int"}, s},
+        {"SelectedAll", {}, {}, "void"},
+    };
+    return block;
 }
 
-TEST(FunctionRegistryContents, NodeLibraryBlockIsRegisteredTwiceInOrder) {
+// Where each copy of the block starts; every copy must match the block row by row.
+std::vector<std::size_t> ExpectBlockCopies(const std::vector<Expected>& block) {
     const auto& list = GetFunctionRegistry();
-    const auto& block = NodeLibraryBlock();
-    ASSERT_EQ(block.size(), 25u + 53u);
-
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].name == block.front().name) starts.push_back(i);
-    ASSERT_EQ(starts.size(), 2u);
-
     for (std::size_t start : starts) {
-        ASSERT_LE(start + block.size(), list.size());
+        if (start + block.size() > list.size()) {
+            ADD_FAILURE() << "block at " << start << " runs past the list";
+            continue;
+        }
         for (std::size_t k = 0; k < block.size(); ++k) {
             const FunctionDescriptor& d = list[start + k];
             SCOPED_TRACE(block[k].name);
@@ -112,13 +161,43 @@ TEST(FunctionRegistryContents, NodeLibraryBlockIsRegisteredTwiceInOrder) {
             EXPECT_TRUE(static_cast<bool>(d.invoker));
         }
     }
+    return starts;
 }
 
-TEST(FunctionRegistryContents, ClearModifiedTrianglesComesOncePerIncludingUnit) {
+std::map<std::string, int> CountByName() {
+    std::map<std::string, int> counts;
+    for (const auto& d : GetFunctionRegistry()) ++counts[d.name];
+    return counts;
+}
+
+TEST(FunctionRegistryContents, NodeLibraryAndPanelBlocksAreRegisteredTwiceInOrder) {
+    const auto& list = GetFunctionRegistry();
+    ASSERT_EQ(NodeLibraryBlock().size(), 25u + 53u);
+    ASSERT_EQ(PanelBlock().size(), 44u);
+    for (const auto* block : {&NodeLibraryBlock(), &PanelBlock()}) {
+        SCOPED_TRACE(block->front().name);
+        const std::vector<std::size_t> starts = ExpectBlockCopies(*block);
+        ASSERT_EQ(starts.size(), 2u);
+        // Each including unit registers ClearModifiedTriangles right before its copy.
+        for (std::size_t start : starts) {
+            ASSERT_GT(start, 0u);
+            EXPECT_EQ(list[start - 1].name, "ClearModifiedTriangles");
+        }
+    }
+}
+
+TEST(FunctionRegistryContents, TotalsAndCountsPerName) {
     const auto counts = CountByName();
-    // One registration per unit that includes the block (the two node-library units).
-    EXPECT_EQ(counts.at("ClearModifiedTriangles"), 2);
-    for (const auto& e : NodeLibraryBlock()) EXPECT_EQ(counts.at(e.name), 2) << e.name;
+    // 78 node-library rows twice, ClearModifiedTriangles from twelve units, 44 panel rows
+    // twice, 86 editor rows and LuaCall_TriggerScriptNode once each.
+    EXPECT_EQ(GetFunctionRegistry().size(), 156u + 12u + 88u + 86u + 1u);
+    EXPECT_EQ(GetFunctionRegistry().size(), 343u);
+    EXPECT_EQ(counts.size(), 78u + 1u + 44u + 86u + 1u);
+    EXPECT_EQ(counts.size(), 210u);
+    EXPECT_EQ(counts.at("ClearModifiedTriangles"), 12);
+    EXPECT_EQ(counts.at("LuaCall_TriggerScriptNode"), 1);
+    for (const auto* block : {&NodeLibraryBlock(), &PanelBlock()})
+        for (const auto& e : *block) EXPECT_EQ(counts.at(e.name), 2) << e.name;
 }
 
 TEST(FunctionRegistryContents, EveryDescriptorListsOneNameAndTypePerParameter) {

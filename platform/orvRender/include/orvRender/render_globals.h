@@ -2,6 +2,8 @@
 // camera, the framebuffer size and the UI font.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -28,6 +30,12 @@ public:
 
     std::shared_ptr<StaticMesh> mesh;  // null for an object without geometry
     glm::mat4 modelMatrix{1.0f};       // what updateModelMatrix last computed
+    std::int32_t materialIndex = 0;    // into the material manager's list, not checked
+    // The model's mesh groups, besides mesh; the pointers are the owner's and may be null.
+    std::vector<std::vector<StaticMesh*>> meshGroups;
+
+    // Triangles (indices / 3) over the mesh groups and mesh.
+    std::size_t GetTotalTriangleCount() const;
 
     // Moves the object and refreshes modelMatrix.
     void set_Position(const glm::vec3& position);
