@@ -1,7 +1,9 @@
 // Calls every registered function by name with arbitrary argument texts (any count).
-// Input: a function index byte, then the argument texts separated by NUL bytes.
-// Runs in a scratch deployed tree (working folder bin/), so functions that write files
-// (projects, UI state) write there; what they write is removed after every input.
+// Input: two bytes of function index (low byte first; the list holds more than 256), then
+// the argument texts separated by NUL bytes. Runs in a scratch deployed tree (working
+// folder bin/), so functions that write files (projects, UI state) write there; what they
+// write is removed after every input. A small canvas and a selected model, rebuilt for
+// every input, give the panel, element and material functions something to find.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,9 +14,16 @@
 #include <system_error>
 #include <vector>
 
+#include "orvEditor/canvas_ui.h"
 #include "orvEditor/function_registry.h"
+#include "orvEditor/ui_button.h"
+#include "orvEditor/ui_image.h"
+#include "orvEditor/value_elements.h"
 #include "orvModelCreator/model_creator.h"
+#include "orvModelCreator/tool_state.h"
 #include "orvRender/render_commands.h"
+#include "orvRender/render_globals.h"
+#include "orvResources/resources_globals.h"
 #include "quiet_streams.h"
 
 namespace {
@@ -41,19 +50,66 @@ struct ScratchTree {
     }
 };
 
+template <class E>
+void AddElement(UIPanel& panel, const char* name) {
+    auto element = std::make_unique<E>();
+    element->name = name;
+    element->id = name;
+    panel.elements.push_back(std::move(element));
+}
+
+// Panel "P" with one element of each kind the panel functions tell apart, named by one
+// letter, and a selected scene object with a mesh, in a scene with a null entry.
+void ResetCanvasAndScene() {
+    panels.clear();
+    UIPanel panel;
+    panel.name = panel.id = "P";
+    AddElement<UILabel>(panel, "L");
+    AddElement<UIDragFloat>(panel, "D");
+    AddElement<UISliderInt>(panel, "S");
+    AddElement<UISliderFloat>(panel, "F");
+    AddElement<UICheckbox>(panel, "C");
+    AddElement<UIDragFloat3>(panel, "V");
+    AddElement<UIInputTextArea>(panel, "T");
+    AddElement<UIButton>(panel, "B");
+    AddElement<UIImage>(panel, "I");
+    panels.push_back(std::move(panel));
+
+    static StaticMesh part;
+    static ModelObject object;
+    static Scene scene;
+    part.vertices.assign(3, {});
+    part.indices = {0, 1, 2};
+    object = ModelObject();
+    object.mesh = std::make_shared<StaticMesh>(part);
+    object.meshGroups = {{&part, nullptr}};
+    scene.objects = {&object, nullptr};
+    g_scene = &scene;
+    g_SelectionManager.selectedObject = &object;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool muted = (orv::fuzz::MuteStandardStreams(), true);
     (void)muted;
     static const ScratchTree tree;
-    if (size < 1) return 0;
+    static const bool named = [] {  // a texture and a material the fuzzer can name
+        SRV_TEXTURE::loadedTextures["t"] = nullptr;
+        M_Material material;
+        material.name = "M";
+        materialManager.addMaterial(material);
+        return true;
+    }();
+    (void)named;
+    if (size < 2) return 0;
     const auto& list = GetFunctionRegistry();
     if (list.empty()) return 0;
-    const FunctionDescriptor& d = list[data[0] % list.size()];
+    const FunctionDescriptor& d = list[(data[0] | data[1] << 8) % list.size()];
+    ResetCanvasAndScene();
     std::vector<std::string> args;
     std::string current;
-    for (std::size_t i = 1; i < size; ++i) {
+    for (std::size_t i = 2; i < size; ++i) {
         if (data[i] == 0) {
             args.push_back(current);
             current.clear();
@@ -61,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             current.push_back(static_cast<char>(data[i]));
         }
     }
-    if (size > 1) args.push_back(current);
+    if (size > 2) args.push_back(current);
     d.invoker(args);
     // The console and node graph call with exactly paramCount texts.
     args.resize(d.paramCount);
