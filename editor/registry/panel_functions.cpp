@@ -237,10 +237,11 @@ void SetElementPosition_Wrapper(int panelIndex, std::string name, Vec2 targetPos
     UIElement* element = FindForPosition("SetElementPosition_Wrapper", panelIndex, name);
     if (!element) return;
     const ImVec2 target(targetPos.x, targetPos.y);
-    const float dx = target.x - element->position.x;
-    const float dy = target.y - element->position.y;
-    const float dist = std::sqrt(dx * dx + dy * dy);
-    if (dist < 0.001f || !(speed > 0.0f)) {  // a NaN speed counts as not positive
+    // In double, so the distance between two far-apart floats cannot overflow.
+    const double dx = static_cast<double>(target.x) - element->position.x;
+    const double dy = static_cast<double>(target.y) - element->position.y;
+    const double dist = std::sqrt(dx * dx + dy * dy);
+    if (dist < 0.001 || !(speed > 0.0f)) {  // a NaN speed counts as not positive
         element->position = target;
         return;
     }
@@ -249,8 +250,8 @@ void SetElementPosition_Wrapper(int panelIndex, std::string name, Vec2 targetPos
         element->position = target;
         return;
     }
-    element->position.x += dx / dist * step;
-    element->position.y += dy / dist * step;
+    element->position.x += static_cast<float>(dx / dist * step);
+    element->position.y += static_cast<float>(dy / dist * step);
 }
 
 Vec2 GetElementPosition_Wrapper(int panelIndex, std::string name) {

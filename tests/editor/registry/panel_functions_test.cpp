@@ -285,6 +285,10 @@ TEST_F(PanelFunctions, ElementPositionsAndPanelGeometry) {
     SetElementPosition_Wrapper(0, "Title", {3, 4}, 100.0f / dt);
     EXPECT_EQ(title->position.x, 3.0f);
     EXPECT_EQ(title->position.y, 4.0f);
+    // The distance between far-apart floats does not overflow into a NaN position.
+    title->position = {-3e38f, 0};
+    SetElementPosition_Wrapper(0, "Title", {3e38f, 0}, 1.0f / dt);
+    EXPECT_EQ(title->position.x, -3e38f);
 }
 
 TEST_F(PanelFunctions, SetPanelPositionPutsThePanelUnderTheMouse) {
