@@ -23,9 +23,28 @@
 
 namespace {
 
-// Far more panels and elements than any canvas holds, few enough that a file whose
-// metatables invent entries without end cannot exhaust memory before its budget runs out.
-constexpr std::size_t kMaxEntries = 100'000;
+// Far more than any canvas holds, little enough that a file whose metatables hand out
+// entries or one long text again and again cannot exhaust memory before its budget runs out.
+constexpr std::size_t kMaxEntries = 100'000;  // panels, elements, combo items and image names
+constexpr std::size_t kMaxTextBytes = std::size_t(64) << 20;
+
+// What one file has made so far, against the limits above.
+class ReadBudget {
+public:
+    void Entry() {
+        if (++entries > kMaxEntries)
+            throw std::length_error("more than " + std::to_string(kMaxEntries) + " list entries");
+    }
+    void Text(std::size_t size) {
+        textBytes += size;
+        if (textBytes > kMaxTextBytes)
+            throw std::length_error("more than " + std::to_string(kMaxTextBytes >> 20) + " MiB of text");
+    }
+
+private:
+    std::size_t entries = 0;
+    std::size_t textBytes = 0;
+};
 
 float ToFloat(double value) {
     return static_cast<float>(value);
@@ -42,12 +61,12 @@ std::optional<int> WholeInt(double value) {
 // Lua type leaves the value as it was. A raising metamethod throws orvlua::Error.
 class Fields {
 public:
-    explicit Fields(orvlua::Table table) : t(std::move(table)) {}
+    Fields(orvlua::Table table, ReadBudget& budget) : t(std::move(table)), budget(&budget) {}
 
     void Text(const char* key, std::string& out) const {
         if (std::optional<std::string> v = Text(key)) out = std::move(*v);
     }
-    std::optional<std::string> Text(const char* key) const { return t.Get<std::string>(key); }
+    std::optional<std::string> Text(const char* key) const { return Counted(t.Get<std::string>(key)); }
     void Flag(const char* key, bool& out) const {
         if (const std::optional<bool> v = t.Get<bool>(key)) out = *v;
     }
@@ -88,31 +107,38 @@ public:
         out = Float4ToColor(ImVec4(v[0], v[1], v[2], v[3]));
     }
     std::optional<Fields> Sub(const char* key) const {
-        if (std::optional<orvlua::Table> sub = t.Get<orvlua::Table>(key)) return Fields(std::move(*sub));
+        if (std::optional<orvlua::Table> sub = t.Get<orvlua::Table>(key))
+            return Fields(std::move(*sub), *budget);
         return std::nullopt;
     }
     // fn(Fields) for the tables at 1, 2, ... up to the first nil; other values are skipped.
-    // A length from __len is not trusted.
+    // A length from __len is not trusted, nor that __index gives the same value twice.
     template <class F>
     void EachTable(F&& fn) const {
-        for (lua_Integer i = 1;; ++i) {
-            const orvlua::Type type = t.TypeOf(i);
-            if (type == orvlua::Type::Nil || type == orvlua::Type::None) return;
-            if (type == orvlua::Type::Table) fn(Fields(*t.Get<orvlua::Table>(i)));
-        }
+        for (lua_Integer i = 1; HasEntry(i); ++i)
+            if (std::optional<orvlua::Table> entry = t.Get<orvlua::Table>(i))
+                fn(Fields(std::move(*entry), *budget));
     }
     // fn(text) for the strings at 1, 2, ... up to the first nil.
     template <class F>
     void EachText(F&& fn) const {
-        for (lua_Integer i = 1;; ++i) {
-            const orvlua::Type type = t.TypeOf(i);
-            if (type == orvlua::Type::Nil || type == orvlua::Type::None) return;
-            if (type == orvlua::Type::String) fn(*t.Get<std::string>(i));
-        }
+        for (lua_Integer i = 1; HasEntry(i); ++i)
+            if (std::optional<std::string> text = Counted(t.Get<std::string>(i))) fn(std::move(*text));
     }
 
 private:
+    bool HasEntry(lua_Integer i) const {
+        budget->Entry();
+        const orvlua::Type type = t.TypeOf(i);
+        return type != orvlua::Type::Nil && type != orvlua::Type::None;
+    }
+    std::optional<std::string> Counted(std::optional<std::string> text) const {
+        if (text) budget->Text(text->size());
+        return text;
+    }
+
     orvlua::Table t;
+    ReadBudget* budget;
 };
 
 // Default names unique within the canvas being read, as the canvas's own naming rule gives
@@ -414,18 +440,13 @@ ElementReader ReaderOf(const std::string& type) {
 // Builds the panels of one file; ids missing from it are made unique within it.
 class CanvasReader {
 public:
-    std::vector<UIPanel> Panels(const Fields& list) {
+    std::vector<UIPanel> Panels(const orvlua::Table& list) {
         std::vector<UIPanel> out;
-        list.EachTable([&](const Fields& f) { out.push_back(Panel(f)); });
+        Fields(list, budget).EachTable([&](const Fields& f) { out.push_back(Panel(f)); });
         return out;
     }
 
 private:
-    void Count() {
-        if (++entries > kMaxEntries)
-            throw std::length_error("more than " + std::to_string(kMaxEntries) + " panels and elements");
-    }
-
     static std::string Id(const Fields& f, UniqueNames& ids, const char* base) {
         std::optional<std::string> id = f.Text("id");
         if (!id) return ids.Next(base);
@@ -434,7 +455,6 @@ private:
     }
 
     UIPanel Panel(const Fields& f) {
-        Count();
         UIPanel panel;
         panel.id = Id(f, panelIds, "Panel");
         panel.name = "Unnamed";
@@ -472,7 +492,6 @@ private:
 
     // The element of a known type, else null.
     std::unique_ptr<UIElement> Element(const Fields& f) {
-        Count();
         const std::optional<std::string> type = f.Text("type");
         const ElementReader reader = type ? ReaderOf(*type) : nullptr;
         if (!reader) return nullptr;
@@ -483,23 +502,14 @@ private:
         return element;
     }
 
-    std::size_t entries = 0;
+    ReadBudget budget;
     UniqueNames panelIds;
     UniqueNames elementIds;
 };
 
-// The file's bytes from the archives, else from the disk, where a bare "scripts/..."
-// lives in "../scripts/..."; the chunk name follows where they came from.
-bool ReadPanelBytes(const std::string& path, std::string& bytes, std::string& chunkName) {
-    std::vector<std::uint8_t> archived;
-    if (g_VFS.ReadFile(path, archived)) {
-        bytes.assign(archived.begin(), archived.end());
-        chunkName = path;
-        return true;
-    }
-    const std::string disk = path.starts_with("scripts/") ? "../" + path : path;
-    chunkName = "@" + disk;
-    return orv::ReadRegularFile(disk, bytes);
+// Where a panel file the archives do not hold lies on disk: a bare "scripts/..." in "../scripts/...".
+std::string DiskPath(const std::string& path) {
+    return path.starts_with("scripts/") ? "../" + path : path;
 }
 
 }  // namespace
@@ -525,7 +535,7 @@ bool ReadPanelFile(std::string_view text, const std::string& chunkName, std::vec
                    std::string& error) {
     constexpr const char* kLoadError = "Lua load error: ";
     try {
-        orvlua::State state(orvlua::Libs::Base, chunkName);
+        orvlua::State state(orvlua::Libs::Base, chunkName.starts_with('@') ? chunkName.substr(1) : chunkName);
         const orvlua::RunResult run = orvlua::RunChunk(state, text, chunkName);
         if (!run.Ok()) {
             error = kLoadError + run.ErrorText();
@@ -536,7 +546,7 @@ bool ReadPanelFile(std::string_view text, const std::string& chunkName, std::vec
             error = "[Lua] 'panels' table not found!";
             return false;
         }
-        out = CanvasReader().Panels(Fields(*list));
+        out = CanvasReader().Panels(*list);
         return true;
     } catch (const orvlua::Error& e) {  // a metamethod raised, or the budget ran out in one
         error = kLoadError + e.LuaMessage();
@@ -560,14 +570,20 @@ bool LoadCanvasPanelsFromText(std::string_view text, const std::string& chunkNam
 
 void LoadCanvasPanels(const std::string& path) {
     try {
-        std::string bytes;
-        std::string chunkName;
-        if (!ReadPanelBytes(path, bytes, chunkName)) {
-            std::cerr << "Lua load error: cannot open " << chunkName.substr(1) << "\n";
+        std::vector<std::uint8_t> archived;
+        if (g_VFS.ReadFile(path, archived)) {
+            const std::string_view text(reinterpret_cast<const char*>(archived.data()), archived.size());
+            LoadCanvasPanelsFromText(text, path);
             return;
         }
-        LoadCanvasPanelsFromText(bytes, chunkName);
-    } catch (const std::exception& e) {
+        const std::string disk = DiskPath(path);
+        std::string text;
+        if (!orv::ReadRegularFile(disk, text)) {
+            std::cerr << "Lua load error: cannot open " << disk << "\n";
+            return;
+        }
+        LoadCanvasPanelsFromText(text, "@" + disk);
+    } catch (const std::exception& e) {  // no memory for the bytes or the canvas
         std::cerr << "Lua load error: " << e.what() << "\n";
     } catch (...) {
         if (orvlua::IsLuaUnwind()) throw;

@@ -715,7 +715,7 @@ TEST_F(PanelFileTest, RefusedFilesLeaveTheCanvasAsItWas) {
         {"only the base library", "panels = {} os.remove('x')",
          "Lua load error: ../scripts/bad.lua:1: attempt to index a nil value (global 'os')\n"},
         {"endless chunk", "panels = {} while true do end",
-         "Lua load error: @../scripts/bad.lua exceeded its instruction budget\n"},
+         "Lua load error: ../scripts/bad.lua exceeded its instruction budget\n"},
         {"no file", nullptr, "Lua load error: cannot open ../scripts/bad.lua\n"},
     };
     Add<UILabel>(AddPanel("kept"), "l").text = "still here";
