@@ -716,6 +716,8 @@ TEST_F(PanelFileTest, RefusedFilesLeaveTheCanvasAsItWas) {
          "Lua load error: ../scripts/bad.lua:1: attempt to index a nil value (global 'os')\n"},
         {"endless chunk", "panels = {} while true do end",
          "Lua load error: ../scripts/bad.lua exceeded its instruction budget\n"},
+        {"entries without end", "panels = setmetatable({}, { __index = function() return {} end })",
+         "Lua load error: more than 100000 list entries\n"},
         {"no file", nullptr, "Lua load error: cannot open ../scripts/bad.lua\n"},
     };
     Add<UILabel>(AddPanel("kept"), "l").text = "still here";
