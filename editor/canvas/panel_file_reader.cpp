@@ -512,25 +512,8 @@ std::string DiskPath(const std::string& path) {
     return path.starts_with("scripts/") ? "../" + path : path;
 }
 
-}  // namespace
-
-std::array<float, 3> ParseVec3Text(const std::string& text) {
-    std::array<float, 3> out{};
-    std::string_view rest(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::size_t comma = rest.find(',');
-        const bool last = i + 1 == out.size();
-        // Every part but the last ends at a comma, the last at the end of the text.
-        const std::optional<double> number = (comma == std::string_view::npos) == last
-                                                 ? ParseWholeNumber(rest.substr(0, comma))
-                                                 : std::nullopt;
-        if (!number) throw std::invalid_argument("not three numbers \"x, y, z\": \"" + text + "\"");
-        out[i] = ToFloat(*number);
-        if (!last) rest.remove_prefix(comma + 1);
-    }
-    return out;
-}
-
+// Runs text as a panel file and builds its panels into out; false with the diagnostic line
+// in error.
 bool ReadPanelFile(std::string_view text, const std::string& chunkName, std::vector<UIPanel>& out,
                    std::string& error) {
     constexpr const char* kLoadError = "Lua load error: ";
@@ -554,6 +537,25 @@ bool ReadPanelFile(std::string_view text, const std::string& chunkName, std::vec
         error = kLoadError + std::string(e.what());
     }
     return false;
+}
+
+}  // namespace
+
+std::array<float, 3> ParseVec3Text(const std::string& text) {
+    std::array<float, 3> out{};
+    std::string_view rest(text);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::size_t comma = rest.find(',');
+        const bool last = i + 1 == out.size();
+        // Every part but the last ends at a comma, the last at the end of the text.
+        const std::optional<double> number = (comma == std::string_view::npos) == last
+                                                 ? ParseWholeNumber(rest.substr(0, comma))
+                                                 : std::nullopt;
+        if (!number) throw std::invalid_argument("not three numbers \"x, y, z\": \"" + text + "\"");
+        out[i] = ToFloat(*number);
+        if (!last) rest.remove_prefix(comma + 1);
+    }
+    return out;
 }
 
 bool LoadCanvasPanelsFromText(std::string_view text, const std::string& chunkName) {

@@ -395,6 +395,13 @@ bool ReadTextureList(std::vector<std::string>& names) {
     return true;
 }
 
+// The UI texture list text: "return {", one quoted name a line, "}".
+std::string TextureListText(const std::vector<std::string>& names) {
+    std::string text = "return {\n";
+    for (const std::string& name : names) text += "    " + LuaQuote(name) + ",\n";
+    return text + "}\n";
+}
+
 // Adds the textures the button styles name to the UI texture list, once per save; the
 // list is rewritten only when it gains a name.
 void UpdateTextureList() {
@@ -426,12 +433,6 @@ std::string PanelFileText(const std::vector<UIPanel>& list) {
     }
     writer.text += "}\n";
     return std::move(writer.text);
-}
-
-std::string TextureListText(const std::vector<std::string>& names) {
-    std::string text = "return {\n";
-    for (const std::string& name : names) text += "    " + LuaQuote(name) + ",\n";
-    return text + "}\n";
 }
 
 void SaveCanvasPanels(const std::string& path) {

@@ -26,14 +26,9 @@ void LoadCanvasPanels(const std::string& path);
 
 // The text SaveCanvasPanels writes for these panels.
 std::string PanelFileText(const std::vector<UIPanel>& panels);
-// The UI texture list text: "return {", one quoted name a line, "}".
-std::string TextureListText(const std::vector<std::string>& names);
 
-// Runs text as a panel file (a fresh base-only state under the data limits) and builds its
-// panels into out; false with the diagnostic line in error, out then unspecified.
-bool ReadPanelFile(std::string_view text, const std::string& chunkName, std::vector<UIPanel>& out,
-                   std::string& error);
-// What LoadCanvasPanels does with a file's bytes: true when the canvas now holds text's panels.
+// What LoadCanvasPanels does with a file's bytes (chunkName names them in messages): true
+// when the canvas now holds text's panels.
 bool LoadCanvasPanelsFromText(std::string_view text, const std::string& chunkName);
 
 // "x, y, z" as three floats: exactly three comma-separated parts, each one whole number;
