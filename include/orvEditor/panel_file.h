@@ -31,6 +31,6 @@ std::string PanelFileText(const std::vector<UIPanel>& panels);
 // when the canvas now holds text's panels.
 bool LoadCanvasPanelsFromText(std::string_view text, const std::string& chunkName);
 
-// "x, y, z" as three floats: exactly three comma-separated parts, each one whole number;
+// "x, y, z" as three floats: exactly three comma-separated parts, each a complete number;
 // throws std::invalid_argument naming the text otherwise.
 std::array<float, 3> ParseVec3Text(const std::string& text);
