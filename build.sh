@@ -31,10 +31,12 @@ run_fuzzers() {
     name=$(basename "$f")
     corpus="$ROOT/build-fuzz/corpus/$name"
     log="$ROOT/build-fuzz/$name.log"
+    seeds="$ROOT/tests/fuzz/corpus/$name"  # golden inputs a fuzzer may keep in the tree
+    [ -d "$seeds" ] || seeds=
     mkdir -p "$corpus"
     echo "fuzz: $name for ${seconds}s"
     if (cd "$ROOT/build-fuzz" && "$f" -max_total_time="$seconds" -rss_limit_mb=2048 \
-          -print_final_stats=1 "$corpus" >"$log" 2>&1); then
+          -print_final_stats=1 "$corpus" $seeds >"$log" 2>&1); then
       tail -n 4 "$log"
     else
       tail -n 60 "$log"

@@ -45,6 +45,10 @@ bool EditText(IUIContext& ui, const char* label, std::string& text, std::size_t 
 // number; none (and "[Lua] Script error: ..." on standard error) when that fails.
 std::optional<float> CallProgressFunction(const std::string& functionName);
 
+// Calls the global Lua function of that name in g_LuaState without arguments, protected;
+// nothing when there is none, "[Lua] Script error: ..." on standard error when it fails.
+void CallGlobalFunction(const std::string& functionName);
+
 // The "Position" and "Size" rows (speed 1, no bounds, "%.3f").
 void EditPositionSize(IUIContext& ui, UIElement& element);
 

@@ -1,5 +1,5 @@
 // Elements start their graph scripts through the graph-script runner; the progress bar
-// asks a global Lua function of the editor's state for its value.
+// and loaded buttons call global Lua functions of the editor's state.
 #include <iostream>
 
 #include "canvas_support.h"
@@ -27,6 +27,16 @@ std::optional<float> CallProgressFunction(const std::string& functionName) {
         std::cerr << "[Lua] Script error: " << error.what() << "\n";
     }
     return std::nullopt;
+}
+
+void CallGlobalFunction(const std::string& functionName) {
+    try {
+        if (orvlua::GlobalType(g_LuaState, functionName.c_str()) != orvlua::Type::Function) return;
+        const orvlua::RunResult result = orvlua::CallGlobal(g_LuaState, functionName.c_str());
+        if (!result.Ok()) std::cerr << "[Lua] Script error: " << result.ErrorText() << "\n";
+    } catch (const orvlua::Error& error) {  // a metamethod of the globals raised
+        std::cerr << "[Lua] Script error: " << error.what() << "\n";
+    }
 }
 
 }  // namespace canvas

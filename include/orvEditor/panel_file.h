@@ -1,0 +1,36 @@
+// The panel file: the whole canvas as a Lua chunk that assigns one global table, panels,
+// with button styles embedded, and the UI texture list that the button styles name.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct UIPanel;
+
+// Where the UI Editor's "Save" and "Load" keep the canvas; start-up reads the same file as
+// "scripts/ui_panel.lua" (the archives first, then this disk copy).
+inline constexpr const char* kPanelFilePath = "../scripts/ui_panel.lua";
+// The disk copy of the "configs/ui_textures.lua" list the texture service loads.
+inline constexpr const char* kUITextureListPath = "../configs/ui_textures.lua";
+
+// Writes every panel to path whole (a temporary file renamed over it), then adds the
+// button styles' textures to the UI texture list. A failed write reports
+// "Cannot open file for writing: " + path on standard error and keeps the old file.
+void SaveCanvasPanels(const std::string& path);
+// Replaces the canvas with the panels of the file at path (the archives first, then the
+// disk, where a bare "scripts/..." lives in "../scripts/..."), clearing the selection.
+// Any failure is reported on standard error and leaves the canvas as it was. Never throws.
+void LoadCanvasPanels(const std::string& path);
+
+// The text SaveCanvasPanels writes for these panels.
+std::string PanelFileText(const std::vector<UIPanel>& panels);
+
+// What LoadCanvasPanels does with a file's bytes (chunkName names them in messages): true
+// when the canvas now holds text's panels.
+bool LoadCanvasPanelsFromText(std::string_view text, const std::string& chunkName);
+
+// "x, y, z" as three floats: exactly three comma-separated parts, each a complete number;
+// throws std::invalid_argument naming the text otherwise.
+std::array<float, 3> ParseVec3Text(const std::string& text);
