@@ -58,4 +58,36 @@ private:
     bool open = true;
 };
 
+// A child region, ended at the end of the scope whatever BeginChild returned.
+class ChildScope {
+public:
+    ChildScope(IUIContext& context, const char* id, const ImVec2& size, bool border) : ui(context) {
+        ui.BeginChild(id, size, border, 0);
+    }
+    ~ChildScope() { ui.EndChild(); }
+    ChildScope(const ChildScope&) = delete;
+    ChildScope& operator=(const ChildScope&) = delete;
+
+private:
+    IUIContext& ui;
+};
+
+// A window without a close box, ended at the end of the scope only when it opened.
+class WindowScope {
+public:
+    WindowScope(IUIContext& context, const char* name, int flags)
+        : ui(context), open(ui.BeginWindow(name, flags)) {}
+    ~WindowScope() {
+        if (open) ui.EndWindow();
+    }
+    WindowScope(const WindowScope&) = delete;
+    WindowScope& operator=(const WindowScope&) = delete;
+
+    explicit operator bool() const { return open; }
+
+private:
+    IUIContext& ui;
+    bool open;
+};
+
 }  // namespace canvas

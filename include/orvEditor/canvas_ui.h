@@ -65,6 +65,10 @@ public:
     // panels and elements or ask for deletions; deletions wait for the end of the pass.
     // Throws std::runtime_error when "DarkStyle" or "ui_editor_mode" is missing.
     void DrawAllPanels(ImVec2& canvasScale, ImVec2& canvasOrigin);
+    // The UI Editor window: creates panels, adds elements to the selected panel, lists
+    // every panel and element, edits the selection, saves and loads the panel file.
+    // Runs before DrawAllPanels in the frame. The arguments are DrawAllPanels' own.
+    void DrawEditor(ImVec2& canvasScale, ImVec2& canvasOrigin);
     // The callback every element gets: selects the panel and element holding that id.
     void SelectElementById(const std::string& elementId);
     // Removes the element (or the panel) now, or at the end of the pass while one draws.

@@ -449,6 +449,10 @@ bool DefaultUIContext::Combo(const char* label, int* current, const char* const 
                              int popupMaxHeight) {
     return ImGui::Combo(label, current, items, count, popupMaxHeight);
 }
+bool DefaultUIContext::ListBox(const char* label, int* current, const char* const items[], int count,
+                               int heightInItems) {
+    return ImGui::ListBox(label, current, items, count, heightInItems);
+}
 bool DefaultUIContext::BeginCombo(const char* label, const char* preview, int flags) {
     if (!HaveFrame()) return false;
     return ImGui::BeginCombo(label, preview, flags);
@@ -553,6 +557,9 @@ void DefaultUIContext::NextColumn() {
 }
 void DefaultUIContext::SetColumnWidth(int index, float width) {
     ImGui::SetColumnWidth(index, width);
+}
+float DefaultUIContext::GetColumnWidth(int index) {
+    return ImGui::GetColumnWidth(index);
 }
 void DefaultUIContext::SetItemDefaultFocus() {
     ImGui::SetItemDefaultFocus();

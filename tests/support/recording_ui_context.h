@@ -140,6 +140,12 @@ public:
         Record(label);
         return result;
     }
+    bool ListBox(const char* label, int* current, const char* const items[], int count,
+                 int heightInItems) override {
+        const bool result = inner.ListBox(label, current, items, count, heightInItems);
+        Record(label);
+        return result;
+    }
     bool BeginCombo(const char* label, const char* preview, int flags) override {
         const bool result = inner.BeginCombo(label, preview, flags);
         Record(label, preview);
@@ -249,6 +255,7 @@ public:
     void Columns(int count, const char* id, bool border) override { inner.Columns(count, id, border); }
     void NextColumn() override { inner.NextColumn(); }
     void SetColumnWidth(int index, float width) override { inner.SetColumnWidth(index, width); }
+    float GetColumnWidth(int index) override { return inner.GetColumnWidth(index); }
     void SetItemDefaultFocus() override { inner.SetItemDefaultFocus(); }
     void SetKeyboardFocusHere(int offset) override { inner.SetKeyboardFocusHere(offset); }
     void SetScrollHereY(float ratio) override { inner.SetScrollHereY(ratio); }

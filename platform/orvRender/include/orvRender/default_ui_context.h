@@ -86,6 +86,8 @@ public:
     bool MenuItem(const char* label, const char* shortcut, bool selected, bool enabled) override;
     bool Combo(const char* label, int* current, const char* const items[], int count,
                int popupMaxHeight) override;
+    bool ListBox(const char* label, int* current, const char* const items[], int count,
+                 int heightInItems) override;
     bool BeginCombo(const char* label, const char* preview, int flags) override;
     void EndCombo() override;
     bool SliderFloat(const char* label, float* value, float minValue, float maxValue, const char* format,
@@ -125,6 +127,7 @@ public:
     void Columns(int count, const char* id, bool border) override;
     void NextColumn() override;
     void SetColumnWidth(int index, float width) override;
+    float GetColumnWidth(int index) override;
     void SetItemDefaultFocus() override;
     void SetKeyboardFocusHere(int offset) override;
     void SetScrollHereY(float ratio) override;

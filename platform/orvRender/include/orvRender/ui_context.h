@@ -68,6 +68,8 @@ public:
                           bool enabled = true) = 0;
     virtual bool Combo(const char* label, int* current, const char* const items[], int count,
                        int popupMaxHeight = -1) = 0;
+    virtual bool ListBox(const char* label, int* current, const char* const items[], int count,
+                         int heightInItems = -1) = 0;
     virtual bool BeginCombo(const char* label, const char* preview, int flags = 0) = 0;
     virtual void EndCombo() = 0;
     virtual bool SliderFloat(const char* label, float* value, float minValue, float maxValue,
@@ -113,6 +115,7 @@ public:
     virtual void Columns(int count = 1, const char* id = nullptr, bool border = true) = 0;
     virtual void NextColumn() = 0;
     virtual void SetColumnWidth(int index, float width) = 0;
+    virtual float GetColumnWidth(int index = -1) = 0;
     virtual void SetItemDefaultFocus() = 0;
     virtual void SetKeyboardFocusHere(int offset = 0) = 0;
     virtual void SetScrollHereY(float ratio = 0.5f) = 0;
