@@ -227,8 +227,8 @@ bool SetPanelPositionByName(std::string name, float, float) {
     UIPanel* panel = FindPanelByName(name);
     if (!panel) return false;
     const ImVec2 mouse = g_UIContext ? g_UIContext->GetMousePos() : ImVec2(0.0f, 0.0f);
-    panel->position =
-        ImVec2((mouse.x - canvasOrigin.x) / canvasScale.x, (mouse.y - canvasOrigin.y) / canvasScale.y);
+    panel->position = ImVec2((mouse.x - publishedCanvasOrigin.x) / publishedCanvasScale.x,
+                             (mouse.y - publishedCanvasOrigin.y) / publishedCanvasScale.y);
     panel->needsPlacement = true;
     return true;
 }

@@ -20,8 +20,11 @@
 #include "orvEditor/graph_variable_files.h"
 #include "orvEditor/input_callbacks.h"
 #include "orvEditor/object_pool.h"
+#include "orvEditor/panel_file.h"
+#include "orvEditor/panel_functions.h"
 #include "orvEditor/reporters.h"
 #include "orvEditor/script_runner.h"
+#include "orvEditor/ui_state_file.h"
 #include "orvGameplay/gameplay.h"
 #include "orvLua/orvlua.h"
 #include "orvModelCreator/reporters.h"
@@ -60,6 +63,8 @@ void CheckForUpdate() {
     }
     if (!showUpdatePanel) return;
     if (UIPanel* toast = FindPanelByName("UpdateToast")) toast->visible = true;
+    SetLabelText(FindPanelByName_Wrapper("UpdateToast"), "update_description",
+                 GetRegisteredVar<std::string>("update_description"));
 }
 
 std::optional<std::string> ReadFromArchivesOrDisk(const std::string& path) {
@@ -99,6 +104,7 @@ void UIEditor::InitEditor() {
     ms_ToastReporter = &g_UIToastReporter;
     ConsoleCommands::InitBuiltInCommands();
     g_ProgramConfig.loadConfig(CONFIG::PATHS.editorConfigPath);
+    LoadCanvasPanels("scripts/ui_panel.lua");
     LoadLocalVarsFromFile("scripts", g_GraphVariables);
     g_GameplayFunctions.InitGameplay();
     ActivateTool(0);
@@ -106,6 +112,7 @@ void UIEditor::InitEditor() {
     RegisterInputCallbacks({onMouseMove, onMouseClick, onKey});
     RegisterTools();
     CheckForUpdate();
+    LoadUIState("ui_state.lua");
     RunLuaScript("autorun.lua", "autorun", false);
     RunLuaScript("run_application.lua", "run_application", false);
     RegisterSetDeformationOverlayCallback(OnDeformationOverlay);

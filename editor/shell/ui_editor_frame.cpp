@@ -36,6 +36,8 @@ ImVec2 lastDisplaySize(-1.0f, -1.0f);
 ImVec2 currentSize(1280.0f, 720.0f);
 ImVec2 canvasScale(1.0f, 1.0f);
 ImVec2 canvasOrigin(0.0f, 0.0f);
+ImVec2 publishedCanvasScale(1.0f, 1.0f);
+ImVec2 publishedCanvasOrigin(0.0f, 0.0f);
 bool styleDirty = false;
 bool debugKeyLatch = false;
 
@@ -58,7 +60,7 @@ const std::string kShowNodeEditor = "isShowNodeEditor", kDebugMode = "EnableDebu
                   kDrawPreview = "isDrawPreview", kLoadModel = "isLoadModel",
                   kLoadModels = "isMultyLoadModel", kSaveModel = "isSaveModel",
                   kBuildPlate = "is_build_plate", kConfirmExit = "showConfirmExitPopup",
-                  kDeformationMap = "showDeformationMap";
+                  kUIEditorMode = "ui_editor_mode", kDeformationMap = "showDeformationMap";
 
 const std::string kUndercutPanel = "Blocking undercuts";
 const ElementCallback kSelectElement = [](const std::string& id) { g_canvas.SelectElementById(id); };
@@ -283,11 +285,14 @@ void ApplyStyleScale() {
 }
 
 void EditorCanvasPass() {
+    if (GetRegisteredVar<bool>(kUIEditorMode)) g_canvas.DrawEditor(canvasScale, canvasOrigin);
     g_canvas.DrawAllPanels(canvasScale, canvasOrigin);
     // By index: an element's script may add free elements.
     for (std::size_t i = 0; i < g_canvas.freeElements.size(); ++i)
         g_canvas.freeElements[i]->Draw(canvasScale, canvasOrigin, kSelectElement);
     DrawViewCubeGizmo(canvasScale, canvasOrigin);
+    publishedCanvasOrigin = canvasOrigin;
+    publishedCanvasScale = canvasScale;
     g_contentBrowser.Draw(canvasScale, canvasOrigin, kNoOpenCallback);
 }
 

@@ -38,10 +38,14 @@ public:
 };
 
 // The frame's editor-wide state (with g_UIScale of editor_globals.h).
-extern ImVec2 lastDisplaySize;         // (-1, -1) at load
-extern ImVec2 currentSize;             // the last display size, (1280, 720) at load
-extern ImVec2 canvasScale;             // per-axis scale handed to the canvas, each 0.75 to 2
-extern ImVec2 canvasOrigin;            // offset handed to the canvas
+extern ImVec2 lastDisplaySize;  // (-1, -1) at load
+extern ImVec2 currentSize;      // the last display size, (1280, 720) at load
+extern ImVec2 canvasScale;      // per-axis scale handed to the canvas, each 0.75 to 2
+extern ImVec2 canvasOrigin;     // offset handed to the canvas
+// The copies the canvas pass publishes for the panel-positioning functions, so a script run
+// mid-frame sees one placement even when the UI Editor window moves the canvas.
+extern ImVec2 publishedCanvasScale;
+extern ImVec2 publishedCanvasOrigin;
 extern bool styleDirty;                // the font waits for a reload at g_UIScale
 extern bool debugKeyLatch;             // Ctrl+E held since its toggle
 extern ConfigManager g_ProgramConfig;  // the program configuration

@@ -178,13 +178,17 @@ TEST_F(HostRunTest, RunsCleanlyOnThePackedSampleTree) {
     EXPECT_TRUE(fs::is_regular_file(root / "configs" / "program_init.cfg"));
 }
 
-// The real window under a virtual X display: 30 frames, then a screenshot that shows
-// something (the build information over the cleared background), not one flat colour.
+// The real window under a virtual X display on a copy of the sample tree: 30 frames, then a
+// screenshot showing the sample's blue start panel over the cleared background.
 TEST_F(HostRunTest, WindowRunsThirtyFramesAndWritesAScreenshot) {
 #ifdef ORV_SANITIZED
     GTEST_SKIP() << "the real-window run uses the uninstrumented Mesa and X libraries; plain tree only";
 #endif
     ASSERT_TRUE(OnPath("xvfb-run")) << "xvfb-run is missing: ./setup.sh installs it";
+    const fs::path sample = fs::path(__FILE__).parent_path().parent_path().parent_path() / "sample";
+    for (const char* folder : {"scripts", "configs", "bin"})
+        fs::copy(sample / folder, root / folder,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const fs::path shot = root / "bin" / "shot.png";
     const RunResult run =
         RunProgram(root / "bin", {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", ORV_HOST_BINARY,
@@ -197,11 +201,13 @@ TEST_F(HostRunTest, WindowRunsThirtyFramesAndWritesAScreenshot) {
     ASSERT_NE(pixels, nullptr) << "no readable PNG at " << shot;
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 720);
-    std::size_t differing = 0;
-    for (std::size_t i = 4; i < static_cast<std::size_t>(width) * height * 4; i += 4)
-        differing += std::memcmp(pixels, pixels + i, 4) != 0;
+    // Inside the start panel, below its button: the panel's background (31, 92, 158).
+    const unsigned char* panel = pixels + (140 * width + 140) * 4;
+    const int expected[3] = {31, 92, 158};
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(panel[c], expected[c], 3) << "channel " << c;
+    const unsigned char* background = pixels + (600 * width + 600) * 4;
+    EXPECT_NE(std::memcmp(panel, background, 3), 0) << "the start panel is not drawn";
     stbi_image_free(pixels);
-    EXPECT_GT(differing, 100u) << "the screenshot is one flat colour";
 }
 
 }  // namespace

@@ -115,8 +115,8 @@ protected:
         panels.clear();
         g_scene = nullptr;
         g_SelectionManager.selectedObject = nullptr;
-        canvasOrigin = {0, 0};
-        canvasScale = {1, 1};
+        publishedCanvasOrigin = {0, 0};
+        publishedCanvasScale = {1, 1};
         SRV_TEXTURE::loadedTextures.erase("test_tex");
         TimeSystem::Init();  // frame time 0
     }
@@ -292,8 +292,8 @@ TEST_F(PanelFunctions, ElementPositionsAndPanelGeometry) {
 }
 
 TEST_F(PanelFunctions, SetPanelPositionPutsThePanelUnderTheMouse) {
-    canvasOrigin = {100, 50};
-    canvasScale = {2, 2};
+    publishedCanvasOrigin = {100, 50};  // as the last canvas pass published them
+    publishedCanvasScale = {2, 2};
     auto& context = *static_cast<DefaultUIContext*>(g_UIContext);
     context.Create();
     orvrender::HeadlessInput input;

@@ -24,6 +24,7 @@
 #include "orvEditor/primitive_gizmo.h"
 #include "orvEditor/reporters.h"
 #include "orvEditor/script_runner.h"
+#include "orvEditor/value_elements.h"
 #include "orvModelCreator/model_creator.h"
 #include "orvModelCreator/reporters.h"
 #include "orvModelCreator/tool_state.h"
@@ -127,19 +128,27 @@ TEST_F(UIEditorTest, StartsOverAnEmptyTreeInOrderAndReachesAFrame) {
     EXPECT_EQ(orvmc::OperationCount("ModelCreatorCore::UpdateTick"), 1);
 }
 
-TEST_F(UIEditorTest, ReportedUpdateFillsTheUpdateVariables) {
+// Start-up reads the panel file from ../scripts and the UI state file beside the program; a
+// reported update shows "UpdateToast" with its description in the panel's label.
+TEST_F(UIEditorTest, StartUpAppliesPanelsAndUIStateAndShowsAReportedUpdate) {
     orvnet::SetAnswers({true, "2.0.0", "Faster cuts", false});
-    UIPanel toast;
-    toast.name = "UpdateToast";
-    toast.visible = false;
-    panels.push_back(std::move(toast));
+    scratch.Write(
+        "scripts/ui_panel.lua",
+        "panels = { { id = 'UpdateToast', name = 'UpdateToast', visible = false, elements = {\n"
+        "  { id = 'd', type = 'label', name = 'update_description', text = '' },\n"
+        "  { id = 'z', type = 'SliderFloat', label = 'Zoom', min = '0', max = '4', value = '1' } } } }\n");
+    scratch.Write("bin/ui_state.lua", "ui_state = { [\"Zoom\"] = 2.5 }\n");
     testing::internal::CaptureStdout();
     Start();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Updater] New version available: 2.0.0\n");
     EXPECT_EQ(GetRegisteredVar<std::string>("remote_version"), "2.0.0");
     EXPECT_EQ(GetRegisteredVar<std::string>("update_description"), "Faster cuts");
     EXPECT_TRUE(GetRegisteredVar<bool>("show_update_panel"));
+    ASSERT_EQ(panels.size(), 1u);
+    ASSERT_EQ(panels[0].elements.size(), 2u);
     EXPECT_TRUE(panels[0].visible);
+    EXPECT_EQ(static_cast<const UILabel&>(*panels[0].elements[0]).text, "Faster cuts");
+    EXPECT_EQ(*static_cast<const UISliderFloat&>(*panels[0].elements[1]).value, 2.5f);
     Frame();
     EXPECT_TRUE(DrawnLastFrame("UpdateToast"));
 }
@@ -228,10 +237,22 @@ TEST_F(UIEditorTest, ScalesFollowTheDisplaySize) {
         EXPECT_FLOAT_EQ(canvasScale.x, c.canvas.x);
         EXPECT_FLOAT_EQ(canvasScale.y, c.canvas.y);
         EXPECT_FLOAT_EQ(g_UIScale, c.ui);
+        EXPECT_FLOAT_EQ(publishedCanvasScale.y, c.canvas.y);  // for the panel-positioning functions
         EXPECT_FLOAT_EQ(g_UIContext->GetStyle().WindowPadding.x, 16.0f * previousScale);
         EXPECT_FALSE(styleDirty);
         previousScale = g_UIScale;
     }
+}
+
+// The UI Editor window draws only while ui_editor_mode is on.
+TEST_F(UIEditorTest, UIEditorModeDrawsTheUIEditorWindow) {
+    Start();
+    Frame();
+    EXPECT_FALSE(DrawnLastFrame("UI Editor"));
+    GetRegisteredVar<bool>("ui_editor_mode") = true;
+    Frame();
+    GetRegisteredVar<bool>("ui_editor_mode") = false;
+    EXPECT_TRUE(DrawnLastFrame("UI Editor"));
 }
 
 // Ctrl+E held past the key repeat toggles once; a new press toggles again.
