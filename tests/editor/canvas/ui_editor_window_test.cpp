@@ -1,7 +1,8 @@
 // The UI Editor window driven by scripted clicks: new panels, the palette, the object
-// list, the panel settings, duplicating and deleting.
+// list, the panel settings, duplicating, deleting, saving and loading.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -13,11 +14,13 @@
 #include "orvEditor/canvas_ui.h"
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/editor_variables.h"
+#include "orvEditor/panel_file.h"
 #include "orvEditor/ui_button.h"
 #include "orvEditor/ui_image.h"
 #include "orvEditor/value_elements.h"
 #include "orvLua/function.h"
 #include "recording_ui_context.h"
+#include "scratch_folder.h"
 #include "tests/editor/shell/shell_frames.h"
 
 namespace {
@@ -297,6 +300,29 @@ TEST_F(UIEditorWindowTest, DuplicateCopiesThePanelUnderTheBaseNameWithCopy) {
         EXPECT_EQ(static_cast<const UILabel&>(*copy.elements[0]).text, "Hello");
         EXPECT_EQ(g_canvas.selectedPanel, 0);
     }
+}
+
+// "Save" writes the panel file a deployed program keeps in ../scripts; "Load" brings that
+// canvas back over whatever was changed since.
+TEST_F(UIEditorWindowTest, SaveThenLoadRestoresTheCanvas) {
+    orv::test::ScratchFolder tree;
+    for (const char* folder : {"bin", "scripts", "configs"})
+        std::filesystem::create_directories(tree / folder);
+    const orv::test::ScopedWorkingDirectory inBin(tree.path() / "bin");
+    UIPanel& main = AddPanel("Main");
+    AddElement<UILabel>(main, "title", "Title").text = "Say \"hi\"\n";
+    AddElement<UIButton>(main, "go", "Go");
+    AddPanel("Second").visible = false;
+    const std::string saved = PanelFileText(panels);
+    Frame();
+    ASSERT_TRUE(ClickItem("Save"));
+    ASSERT_TRUE(std::filesystem::is_regular_file(tree.path() / "scripts/ui_panel.lua"));
+
+    panels.erase(panels.begin());
+    panels[0].name = "Renamed";
+    Frame();
+    ASSERT_TRUE(ClickItem("Load"));
+    EXPECT_EQ(PanelFileText(panels), saved);
 }
 
 TEST_F(UIEditorWindowTest, DeletingTheLastPanelClearsTheSelectionAndEndsTheFrame) {
