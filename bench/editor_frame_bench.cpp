@@ -1,7 +1,8 @@
 // Editor frame figures beside their baseline: an idle DrawEventTick over a copy of the sample
-// tree (its start-up script running, console and browser hidden) against a headless frame
-// that draws what that frame shows, the view cube, with the overlay and Dear ImGui directly;
-// and the heap allocations of idle frames once warm.
+// tree (its start panel shown, its start-up script running, console and browser hidden)
+// against a headless frame that draws what that frame shows, the start panel's windows with
+// their labels and buttons and the view cube, with Dear ImGui directly; and the heap
+// allocations of idle frames once warm.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,9 +13,12 @@
 #include <vector>
 
 #include "figure_reporter.h"
+#include "orvEditor/canvas_ui.h"
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/tool_overlays.h"
+#include "orvEditor/ui_button.h"
 #include "orvEditor/ui_editor.h"
+#include "orvEditor/value_elements.h"
 #include "orvRender/default_ui_context.h"
 #include "tests/support/counting_operator_new.h"
 
@@ -48,12 +52,46 @@ void BM_EditorIdleFrame(benchmark::State& state) {
     }
 }
 
-// What the idle editor frame draws, on the same context: the root window and the view cube.
+// The visible panels as plain windows: background colour and rounding, each label as text
+// and each button as a button with its colours and rounding.
+void DrawPanelsDirectly() {
+    for (const UIPanel& panel : panels) {
+        if (!panel.visible) continue;
+        ImGui::SetNextWindowPos(panel.position, ImGuiCond_Always);
+        ImGui::SetNextWindowSize(panel.size, ImGuiCond_Always);
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, panel.bgColor);
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, panel.rounding);
+        ImGui::Begin(panel.name.c_str(), nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize);
+        for (const auto& element : panel.elements) {
+            ImGui::SetCursorScreenPos(
+                ImVec2(panel.position.x + element->position.x, panel.position.y + element->position.y));
+            if (const auto* label = dynamic_cast<const UILabel*>(element.get())) {
+                ImGui::TextUnformatted(label->text.c_str());
+            } else if (const auto* button = dynamic_cast<const UIButton*>(element.get())) {
+                ImGui::PushStyleColor(ImGuiCol_Button, button->style.bgColor);
+                ImGui::PushStyleColor(ImGuiCol_ButtonHovered, button->style.hoverColor);
+                ImGui::PushStyleColor(ImGuiCol_ButtonActive, button->style.activeColor);
+                ImGui::PushStyleColor(ImGuiCol_Text, button->style.textColor);
+                ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, button->style.cornerRounding);
+                ImGui::Button(button->label.c_str(), element->size);
+                ImGui::PopStyleVar();
+                ImGui::PopStyleColor(4);
+            }
+        }
+        ImGui::End();
+        ImGui::PopStyleVar();
+        ImGui::PopStyleColor();
+    }
+}
+
+// What the idle editor frame draws, on the same context: the root window, the start panel
+// and the view cube.
 void BM_DirectFrame(benchmark::State& state) {
     Editor();
     const ImVec2 scale(1, 1), origin(0, 0);
     for (auto _ : state) {
         g_UIContext->BeginFrame();
+        DrawPanelsDirectly();
         DrawViewCubeGizmo(scale, origin);
         g_UIContext->End();
         g_UIContext->EndFrame();
