@@ -6,11 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "figure_reporter.h"
 #include "orvEditor/canvas_ui.h"
@@ -107,9 +105,7 @@ long IdleFrameAllocations() {
     return orv::test::HeapAllocations() - before;
 }
 
-double Fastest(const std::vector<double>& values) {
-    return *std::min_element(values.begin(), values.end());
-}
+using orv::bench::Fastest;
 
 BENCHMARK(BM_EditorIdleFrame)
     ->Unit(benchmark::kMicrosecond)
@@ -125,11 +121,7 @@ BENCHMARK(BM_DirectFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    orv::bench::InitializeInterleaved(argc, argv);
     orv::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double editor = reporter.Find("BM_EditorIdleFrame", "min").cpuNs;
