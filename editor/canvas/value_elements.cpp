@@ -56,6 +56,14 @@ std::shared_ptr<T> CopyCell(const std::shared_ptr<T>& cell) {
     return std::make_shared<T>(*cell);
 }
 
+// A copy whose value cell is its own, so editing the copy leaves the source alone.
+template <class E>
+std::unique_ptr<UIElement> CloneWithOwnValue(const E& element) {
+    auto copy = std::make_unique<E>(element);
+    copy->value = CopyCell(element.value);
+    return copy;
+}
+
 }  // namespace
 
 // ---- UILabel ----
@@ -291,9 +299,7 @@ void UISlider<T, Self>::Draw(const ImVec2& scale, const ImVec2& origin, ElementC
 
 template <class T, class Self>
 std::unique_ptr<UIElement> UISlider<T, Self>::Clone() const {
-    auto copy = std::make_unique<Self>(static_cast<const Self&>(*this));
-    copy->value = CopyCell(value);
-    return copy;
+    return CloneWithOwnValue(static_cast<const Self&>(*this));
 }
 
 template <class T, class Self>
@@ -340,9 +346,7 @@ void UIDragFloat::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallbac
 }
 
 std::unique_ptr<UIElement> UIDragFloat::Clone() const {
-    auto copy = std::make_unique<UIDragFloat>(*this);
-    copy->value = CopyCell(value);
-    return copy;
+    return CloneWithOwnValue(*this);
 }
 
 void UIDragFloat::DrawSettings(IUIContext& ui) {
@@ -379,9 +383,7 @@ void UIDragFloat3::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallba
 }
 
 std::unique_ptr<UIElement> UIDragFloat3::Clone() const {
-    auto copy = std::make_unique<UIDragFloat3>(*this);
-    copy->value = CopyCell(value);
-    return copy;
+    return CloneWithOwnValue(*this);
 }
 
 void UIDragFloat3::DrawSettings(IUIContext& ui) {
@@ -468,9 +470,7 @@ void UIProgressBar::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallb
 }
 
 std::unique_ptr<UIElement> UIProgressBar::Clone() const {
-    auto copy = std::make_unique<UIProgressBar>(*this);
-    copy->value = CopyCell(value);
-    return copy;
+    return CloneWithOwnValue(*this);
 }
 
 void UIProgressBar::DrawSettings(IUIContext& ui) {
