@@ -93,6 +93,8 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;  // clang before 17 deduces no aggregate
 
 // A "-nan" or "inf" would not read back and would lose the whole file.
 std::string NumberText(float value) {
