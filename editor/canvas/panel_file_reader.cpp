@@ -507,7 +507,7 @@ private:
     UniqueNames elementIds;
 };
 
-// Where a panel file the archives do not hold lies on disk: a bare "scripts/..." in "../scripts/...".
+// Where a panel file lies on disk: a bare "scripts/..." in "../scripts/...".
 std::string DiskPath(const std::string& path) {
     return path.starts_with("scripts/") ? "../" + path : path;
 }
@@ -572,19 +572,20 @@ bool LoadCanvasPanelsFromText(std::string_view text, const std::string& chunkNam
 
 void LoadCanvasPanels(const std::string& path) {
     try {
-        std::vector<std::uint8_t> archived;
-        if (g_VFS.ReadFile(path, archived)) {
-            const std::string_view text(reinterpret_cast<const char*>(archived.data()), archived.size());
-            LoadCanvasPanelsFromText(text, path);
-            return;
-        }
+        // The disk copy is the one the UI Editor saves, so it wins over the packed one.
         const std::string disk = DiskPath(path);
         std::string text;
-        if (!orv::ReadRegularFile(disk, text)) {
+        if (orv::ReadRegularFile(disk, text)) {
+            LoadCanvasPanelsFromText(text, "@" + disk);
+            return;
+        }
+        std::vector<std::uint8_t> archived;
+        if (!g_VFS.ReadFile(path, archived)) {
             std::cerr << "Lua load error: cannot open " << disk << "\n";
             return;
         }
-        LoadCanvasPanelsFromText(text, "@" + disk);
+        LoadCanvasPanelsFromText(
+            std::string_view(reinterpret_cast<const char*>(archived.data()), archived.size()), path);
     } catch (const std::exception& e) {  // no memory for the bytes or the canvas
         std::cerr << "Lua load error: " << e.what() << "\n";
     } catch (...) {

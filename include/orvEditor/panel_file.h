@@ -10,7 +10,7 @@
 struct UIPanel;
 
 // Where the UI Editor's "Save" and "Load" keep the canvas; start-up reads the same file as
-// "scripts/ui_panel.lua" (the archives first, then this disk copy).
+// "scripts/ui_panel.lua" (this disk copy first, then the archives' copy).
 inline constexpr const char* kPanelFilePath = "../scripts/ui_panel.lua";
 // The disk copy of the "configs/ui_textures.lua" list the texture service loads.
 inline constexpr const char* kUITextureListPath = "../configs/ui_textures.lua";
@@ -19,8 +19,8 @@ inline constexpr const char* kUITextureListPath = "../configs/ui_textures.lua";
 // button styles' textures to the UI texture list. A failed write reports
 // "Cannot open file for writing: " + path on standard error and keeps the old file.
 void SaveCanvasPanels(const std::string& path);
-// Replaces the canvas with the panels of the file at path (the archives first, then the
-// disk, where a bare "scripts/..." lives in "../scripts/..."), clearing the selection.
+// Replaces the canvas with the panels of the file at path (the disk copy, where a bare
+// "scripts/..." lives in "../scripts/...", else the archives' copy), clearing the selection.
 // Any failure is reported on standard error and leaves the canvas as it was. Never throws.
 void LoadCanvasPanels(const std::string& path);
 

@@ -41,26 +41,32 @@ std::vector<std::string> StringsOf(lua_State* L) {
     return items;
 }
 
-// Runs listPath from the archives, else diskPath from the disk; found tells which ran.
+// Which copy of a list is read when both the archives and the disk hold one.
+enum class Prefer { Archives, Disk };
+
+// Runs the preferred copy of a list: listPath from the archives or diskPath from the disk,
+// the other when it is missing; found tells whether either ran.
 orvlua::RunResult RunList(orvlua::State& state, const std::string& listPath, const std::string& diskPath,
-                          bool& found) {
+                          Prefer prefer, bool& found) {
     found = true;
+    std::error_code error;
+    const bool onDisk = std::filesystem::is_regular_file(diskPath, error);
+    if (prefer == Prefer::Disk && onDisk) return orvlua::RunFile(state, diskPath);
     std::vector<std::uint8_t> bytes;
     if (g_VFS.ReadFile(listPath, bytes)) {
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return orvlua::RunChunk(state, text, "@" + listPath);
     }
-    std::error_code error;
-    if (std::filesystem::is_regular_file(diskPath, error)) return orvlua::RunFile(state, diskPath);
+    if (onDisk) return orvlua::RunFile(state, diskPath);
     found = false;
     return {};
 }
 
 // Runs the file and pushes the table it returned; false (reported) when there is none.
 bool PushReturnedTable(orvlua::State& state, const std::string& listPath, const std::string& diskPath,
-                       const char* expected) {
+                       Prefer prefer, const char* expected) {
     bool found = false;
-    const orvlua::RunResult result = RunList(state, listPath, diskPath, found);
+    const orvlua::RunResult result = RunList(state, listPath, diskPath, prefer, found);
     if (!found) {
         Report("List file not found: " + listPath);
         return false;
@@ -77,17 +83,18 @@ bool PushReturnedTable(orvlua::State& state, const std::string& listPath, const 
     return true;
 }
 
-std::vector<std::string> LoadStringList(const std::string& listPath) {
+// The disk path of a file the archives may hold: a bare "scripts/..." or "configs/..."
+// lives one level up from the program's working folder.
+std::string DiskPath(const std::string& path) {
+    return path.rfind("scripts/", 0) == 0 || path.rfind("configs/", 0) == 0 ? "../" + path : path;
+}
+
+std::vector<std::string> LoadStringList(const std::string& listPath, Prefer prefer) {
     orvlua::State state(orvlua::Libs::Base, listPath);
     lua_State* L = state.Raw();
     orvlua::StackGuard guard(L);
-    if (!PushReturnedTable(state, listPath, listPath, "a list of strings")) return {};
+    if (!PushReturnedTable(state, listPath, DiskPath(listPath), prefer, "a list of strings")) return {};
     return StringsOf(L);
-}
-
-// The disk path of a file the archives may hold: a bare "scripts/..." lives in "../scripts/...".
-std::string TutorialDiskPath(const std::string& path) {
-    return path.rfind("scripts/", 0) == 0 ? "../" + path : path;
 }
 
 // Copies the string field key of the table at idx into the table on top, raw both ways.
@@ -129,7 +136,7 @@ bool LoadTutorial(const std::string& path, orvlua::Ref& table, std::unique_ptr<o
     lua_State* L = state->Raw();
     {
         orvlua::StackGuard guard(L);
-        if (!PushReturnedTable(*state, path, TutorialDiskPath(path), "a list of tutorial steps"))
+        if (!PushReturnedTable(*state, path, DiskPath(path), Prefer::Archives, "a list of tutorial steps"))
             return false;
         PushPlainSteps(L);
         table = orvlua::Ref::FromTop(L);
@@ -141,11 +148,12 @@ bool LoadTutorial(const std::string& path, orvlua::Ref& table, std::unique_ptr<o
 }  // namespace
 
 std::vector<std::string> LoadMaterialsFromLua(const std::string& listPath) {
-    return LoadStringList(listPath);
+    return LoadStringList(listPath, Prefer::Archives);
 }
 
+// The editor adds the textures its panels use to the disk copy, so that copy wins.
 std::vector<std::string> LoadTextureListFromLua(const std::string& listPath) {
-    return LoadStringList(listPath);
+    return LoadStringList(listPath, Prefer::Disk);
 }
 
 bool LoadTutorialTextLua(const std::string& path) {

@@ -1,9 +1,10 @@
-// The Lua-loader stand-in's list and tutorial readers: archives before the disk, text-only
+// The Lua-loader stand-in's list and tutorial readers: which copy each reads, text-only
 // chunks, base library only, plain tutorial tables, and the files it refuses.
 #include "orvLuaBuilder/lua_builder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "orvCore/virtual_file_system.h"
@@ -24,14 +25,25 @@ TEST_F(LuaBuilderTest, ReadsStringsInOrderAndSkipsOtherValues) {
     EXPECT_EQ(orvlb::LoadMaterialsFromLua(path), (std::vector<std::string>{"a.mat", "b.mat", "c.mat"}));
 }
 
-TEST_F(LuaBuilderTest, ArchivesComeBeforeTheDisk) {
-    const std::string path = folder.Write("list.lua", "return { 'disk' }");
-    const std::string archive = folder / "a.orvdata";
+// From bin/, a bare "configs/..." list is the archives' entry or ../configs/... on disk:
+// material lists take the packed copy, the texture list the disk copy the editor rewrites.
+TEST_F(LuaBuilderTest, ListsReadTheirPreferredCopyAndFallBackToTheOther) {
+    std::filesystem::create_directories(folder.path() / "bin");
+    const orv::test::ScopedWorkingDirectory inBin(folder.path() / "bin");
+    const std::string list = "configs/list.lua";
+    folder.Write(list, "return { 'disk' }");
     const std::string text = "return { 'packed' }";
-    orv::tools::WriteFileAtomically(
-        archive, orv::tools::BuildArchive({{path, std::vector<std::uint8_t>(text.begin(), text.end())}}));
-    ASSERT_TRUE(g_VFS.Mount(archive));
-    EXPECT_EQ(orvlb::LoadTextureListFromLua(path), (std::vector<std::string>{"packed"}));
+    ASSERT_TRUE(orv::tools::WriteFileAtomically(
+        folder / "a.orvdata",
+        orv::tools::BuildArchive({{"../" + list, std::vector<std::uint8_t>(text.begin(), text.end())}})));
+    ASSERT_TRUE(g_VFS.Mount(folder / "a.orvdata"));
+    EXPECT_EQ(orvlb::LoadMaterialsFromLua(list), (std::vector<std::string>{"packed"}));
+    EXPECT_EQ(orvlb::LoadTextureListFromLua(list), (std::vector<std::string>{"disk"}));
+    std::filesystem::remove(folder.path() / list);
+    EXPECT_EQ(orvlb::LoadTextureListFromLua(list), (std::vector<std::string>{"packed"}));
+    g_VFS.UnmountAll();
+    folder.Write(list, "return { 'disk' }");
+    EXPECT_EQ(orvlb::LoadMaterialsFromLua(list), (std::vector<std::string>{"disk"}));
 }
 
 TEST_F(LuaBuilderTest, RefusedListsGiveNothingAndAReason) {

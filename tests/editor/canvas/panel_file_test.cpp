@@ -646,12 +646,16 @@ TEST_F(PanelFileTest, MissingKeysTakeDefaultsAndUnknownTypesAreDropped) {
     EXPECT_EQ(dynamic_cast<const UILabel&>(*elements[3]).text, "Label");
 }
 
-TEST_F(PanelFileTest, ArchivesComeFirstAndNothingReachesTheEditorState) {
-    root.Write("scripts/ui_panel.lua", "panels = { { name = \"disk\" } }");
+// What "Save" wrote on disk wins over the packed copy, which serves when there is none.
+TEST_F(PanelFileTest, TheSavedDiskCopyComesBeforeTheArchivesAndNothingReachesTheEditorState) {
     Archive({{"ui_panel.lua", "panels = { { name = \"archive\" } }"}});
     LoadCanvasPanels("scripts/ui_panel.lua");
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0].name, "archive");
+    root.Write("scripts/ui_panel.lua", "panels = { { name = \"disk\" } }");
+    LoadCanvasPanels("scripts/ui_panel.lua");
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0].name, "disk");
     EXPECT_EQ(orvlua::GlobalType(g_LuaState, "panels"), orvlua::Type::Nil);
 }
 

@@ -10,9 +10,13 @@
 
 namespace orvlb {
 
-// The material file paths listed in listPath, in list order; empty (reported) on failure.
+// A bare "scripts/..." or "configs/..." path is read from "../scripts/..." or
+// "../configs/..." on disk, the folders beside the program's bin/.
+// The material file paths listed in listPath (archives first, then the disk), in list
+// order; empty (reported) on failure.
 std::vector<std::string> LoadMaterialsFromLua(const std::string& listPath);
-// The UI texture names listed in listPath, in list order; empty (reported) on failure.
+// The UI texture names listed in listPath (the disk copy the editor rewrites first, then
+// the archives), in list order; empty (reported) on failure.
 std::vector<std::string> LoadTextureListFromLua(const std::string& listPath);
 
 // The tutorial tables, indexed by step from 1: each entry a plain table holding the string
