@@ -12,6 +12,7 @@
 #include "orvRender/default_ui_context.h"
 #include "orvRender/input_callbacks.h"
 #include "orvRender/render_globals.h"
+#include "ui_textures.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void InstallInputCallbacks(GLFWwindow* window) {
 }  // namespace
 
 EditorHost::EditorHost(DefaultUIContext& hostContext, GLFWwindow* hostWindow)
-    : context(hostContext), window(hostWindow) {
+    : context(hostContext), window(hostWindow), textures(std::make_unique<UITextures>(window != nullptr)) {
     if (window != nullptr) {
         InstallInputCallbacks(window);
         context.UseWindow(window);
@@ -74,9 +75,12 @@ EditorHost::EditorHost(DefaultUIContext& hostContext, GLFWwindow* hostWindow)
     editor = std::make_unique<UIEditor>();
 }
 
-EditorHost::~EditorHost() = default;
+EditorHost::~EditorHost() {
+    editor.reset();  // before the textures its panels show
+}
 
 bool EditorHost::Start() {
+    Guarded("UI texture load", [&] { textures->Load(); });
     return Guarded("editor start-up", [&] { editor->InitEditor(); });
 }
 

@@ -7,18 +7,22 @@
 struct GLFWwindow;
 class DefaultUIContext;
 class UIEditor;
+class UITextures;
 
 class EditorHost {
 public:
     // Drives the editor in context; with a window, its key, button and cursor callbacks go
     // to the registered input callbacks (installed before ImGui's back end, which chains them).
     explicit EditorHost(DefaultUIContext& context, GLFWwindow* window = nullptr);
-    // Destroys the editor (the UI context with it): call it while the GL context is current.
+    // Destroys the editor (the UI context with it), then uninstalls and deletes the UI
+    // textures: call it while the GL context is current.
     ~EditorHost();
     EditorHost(const EditorHost&) = delete;
     EditorHost& operator=(const EditorHost&) = delete;
 
-    // InitEditor; false, with the exception logged, when it threw.
+    // Loads the UI textures (with GL when there is a window; a failure is logged and the start
+    // goes on without them), then InitEditor, whose panels find their textures by name; false,
+    // with the exception logged, when InitEditor threw.
     bool Start();
     // SCR_WIDTH, SCR_HEIGHT and the camera's aspect from the display, then one editor frame,
     // ended and rendered. What escapes the frame is logged and the frame recovered; false then.
@@ -29,5 +33,6 @@ public:
 private:
     DefaultUIContext& context;
     GLFWwindow* window;
+    std::unique_ptr<UITextures> textures;  // installed from construction on, outliving the editor
     std::unique_ptr<UIEditor> editor;
 };

@@ -1,19 +1,34 @@
 // The host's editor driver headless, in process: the display it hands the editor, a start-up
-// that throws, a frame that throws followed by a normal one, and the sample's start panel
-// answering a click.
+// that throws, a frame that throws followed by a normal one, the sample's start panel
+// answering a click, and the UI textures loaded before the panels that show them.
 #include "editor_host.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "orvCore/variable_registry.h"
+#include "orvCore/virtual_file_system.h"
 #include "orvEditor/canvas_ui.h"
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/editor_variables.h"
+#include "orvEditor/ui_button.h"
 #include "orvRender/default_ui_context.h"
 #include "orvRender/render_globals.h"
+#include "orvResources/resources_globals.h"
+#include "orvResources/texture_bridge.h"
 #include "scratch_folder.h"
+#include "tools/archive_writer.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -99,5 +114,99 @@ TEST_F(EditorHostTest, SampleStartPanelButtonShowsTheSettingsPanel) {
     EXPECT_TRUE(host.Frame());
     EXPECT_TRUE(FindPanelByName("Settings")->visible);
 }
+
+// A width x height PNG of channels channels.
+std::vector<std::uint8_t> Png(int width, int height, int channels) {
+    const std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * channels, 200);
+    std::vector<std::uint8_t> png;
+    const auto append = [](void* out, void* data, int size) {
+        auto& bytes = *static_cast<std::vector<std::uint8_t>*>(out);
+        bytes.insert(bytes.end(), static_cast<unsigned char*>(data),
+                     static_cast<unsigned char*>(data) + size);
+    };
+    stbi_write_png_to_func(append, &png, width, height, channels, pixels.data(), width * channels);
+    return png;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+// The panel "Icons" with one button whose face is the named UI texture.
+std::string PanelFileWithTexturedButton(const std::string& texture) {
+    return "panels = { { id = \"Icons\", name = \"Icons\", position = { 0, 0 }, size = { 200, 100 },\n"
+           "  elements = { { id = \"play\", type = \"button\", label = \"Play\", position = { 4, 4 },\n"
+           "    size = { 64, 64 }, style = { useTexture = true, texture = \"" +
+           texture + "\" } } } } }\n";
+}
+
+// Start-up with the UI texture folder and list on disk (false) or only in a mounted archive
+// (true). The service keys images by file stem, also in a subfolder and whatever the
+// extension's case; names differ per case because the texture service keeps its images
+// for the life of the process.
+class EditorHostTextureTest : public EditorHostTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        g_VFS.UnmountAll();
+        EditorHostTest::TearDown();
+    }
+};
+
+TEST_P(EditorHostTextureTest, StartLoadsTheListedUITexturesBeforeThePanels) {
+    const bool packed = GetParam();
+    const std::string color = packed ? "packed_color" : "disk_color";
+    const std::string gray = packed ? "packed_gray" : "disk_gray";
+    const std::vector<orv::tools::ArchiveFile> files = {
+        {"content/textures/icons/" + color + ".png", Png(3, 2, 4)},
+        {"content/textures/" + gray + ".PNG", Png(5, 1, 1)},
+        {"configs/ui_textures.lua", Bytes("return { \"" + color + "\", \"" + gray + "\" }\n")},
+    };
+    std::vector<orv::tools::ArchiveFile> archived;
+    for (const auto& file : files) {
+        if (!packed)
+            scratch.Write(file.path, std::string(file.data.begin(), file.data.end()));
+        else
+            archived.push_back({"../" + file.path, file.data});
+    }
+    if (packed) {
+        const std::string archive = scratch / "content.orvdata";
+        ASSERT_TRUE(orv::tools::WriteFileAtomically(archive, orv::tools::BuildArchive(archived)));
+        ASSERT_TRUE(g_VFS.Mount(archive));
+    }
+    scratch.Write("scripts/ui_panel.lua", PanelFileWithTexturedButton(color));
+
+    {
+        EditorHost host(Context());
+        ASSERT_TRUE(host.Start());
+        const auto& loaded = SRV_TEXTURE::loadedTextures;
+        ASSERT_TRUE(loaded.count(color) && loaded.count(gray)) << "the listed textures were not loaded";
+        EXPECT_NE(loaded.at(color), nullptr);
+        EXPECT_NE(loaded.at(gray), nullptr);
+        EXPECT_NE(loaded.at(color), loaded.at(gray));
+        EXPECT_EQ(SRV_TEXTURE::availableTextures, (std::vector<std::string>{color, gray}));
+
+        const UIPanel* panel = FindPanelByName("Icons");
+        ASSERT_TRUE(panel && panel->elements.size() == 1) << "the panel file was not read";
+        const auto* button = dynamic_cast<const UIButton*>(panel->elements.front().get());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->style.textureHandle, loaded.at(color));
+
+        // The provider stays installed after start-up.
+        const TextureRawData raw = GetTextureByName(gray);
+        EXPECT_EQ(raw.width, 5);
+        EXPECT_EQ(raw.height, 1);
+        EXPECT_EQ(raw.channels, 1);
+        FreeTextureData(raw.data);
+    }
+    EXPECT_EQ(g_textureProvider, nullptr);
+    EXPECT_EQ(SRV_TEXTURE::g_textureLoader, nullptr);
+    EXPECT_TRUE(SRV_TEXTURE::loadedTextures.empty());
+    EXPECT_TRUE(SRV_TEXTURE::availableTextures.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(FromDiskOrArchive, EditorHostTextureTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Packed" : "OnDisk";
+                         });
 
 }  // namespace
