@@ -3,11 +3,9 @@
 
 #include <GLFW/glfw3.h>
 
-#include <filesystem>
 #include <string>
 
 #include "orvCore/logger.h"
-#include "orvCore/virtual_file_system.h"
 #include "orvResources/resource_factories.h"
 #include "orvResources/resources_globals.h"
 #include "orvResources/texture_bridge.h"
@@ -51,11 +49,7 @@ GLuint CreateGLTexture(const unsigned char* pixels, int width, int height, const
 }  // namespace
 
 void ServiceTextureProvider::Fill(const std::string& folder) {
-    // For a folder missing on disk the service matches the archives' keys by plain prefix,
-    // and those are stored normalised ("content/textures/a.png" for "../content/textures/a.png").
-    std::error_code error;
-    const bool onDisk = std::filesystem::is_directory(folder, error);
-    service.InitFromDirectory(onDisk ? folder : VirtualFileSystem::NormalizePath(folder) + "/", {});
+    service.InitFromDirectory(folder, {});
 }
 
 TextureRawData ServiceTextureProvider::FetchRaw(const std::string& name) {

@@ -31,7 +31,8 @@ std::size_t ByteCount(int width, int height, int channels) {
 
 // Logs why an image was refused on its header; source names the file or the key.
 void LogRefusal(const orv::res::DecodedImage& image, const std::string& source) {
-    if (!image.refusal.empty()) LogError("[TextureService] Not decoded: " + source + ": " + image.refusal, __LINE__);
+    if (!image.refusal.empty())
+        LogError("[TextureService] Not decoded: " + source + ": " + image.refusal, __LINE__);
 }
 
 }  // namespace
@@ -112,7 +113,11 @@ std::vector<std::string> TextureServiceImpl::CollectImageFiles(const std::string
         }
         return files;
     }
-    for (const std::string& name : g_VFS.ListFiles(folder)) {
+    // Archive keys are stored normalised ("content/textures/a.png" for
+    // "../content/textures/a.png"), and the folder is a whole component of each.
+    std::string prefix = VirtualFileSystem::NormalizePath(folder);
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    for (const std::string& name : g_VFS.ListFiles(prefix)) {
         if (stopping.load()) break;
         if (IsSupportedImage(orv::res::ExtensionOf(name))) files.push_back(name);
     }
@@ -127,7 +132,7 @@ void TextureServiceImpl::InitFromDirectory(const std::string& folder,
         return prioritySet.count(ExtractNameWithoutExtension(a)) != 0 &&
                prioritySet.count(ExtractNameWithoutExtension(b)) == 0;
     });
-    orv::res::SpareBuffer spare;  // a replaced image's buffer serves the next decode of its size
+    orv::res::SpareBuffer spare;      // a replaced image's buffer serves the next decode of its size
     std::vector<std::uint8_t> bytes;  // encoded bytes, one buffer for the whole folder
     for (const std::string& file : files) {
         if (stopping.load()) return;  // the service is being destroyed
@@ -233,7 +238,8 @@ bool TextureServiceImpl::LoadTextureFromMemory(const std::vector<std::uint8_t>& 
         LogError("[TextureService] Empty buffer for key: " + key, __LINE__);
         return false;
     }
-    orv::res::DecodedImage image = orv::res::DecodeImage(bytes.data(), bytes.size(), GetImageLimits(), nullptr);
+    orv::res::DecodedImage image =
+        orv::res::DecodeImage(bytes.data(), bytes.size(), GetImageLimits(), nullptr);
     if (StoreDecoded(key, image, nullptr)) return true;
     LogRefusal(image, "key " + key);
     LogError("[TextureService] Failed to decode from memory, key: " + key, __LINE__);

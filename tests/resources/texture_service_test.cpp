@@ -137,12 +137,15 @@ TEST_F(TextureServiceTest, SameStemInTwoFoldersKeepsOneEntry) {
     service.FreeRawData(raw.data);
 }
 
+// The folder as a deployed program names it ("../textures"), stored keys without the "../".
 TEST_F(TextureServiceTest, FolderMissingOnDiskIsListedFromTheArchives) {
     MountedArchive archive(dir, {{"textures/ui/Icon.Png", MakePng(2, 2, 4)},
                                  {"textures/readme.txt", {1}},
+                                 {"texturesX/near.png", MakePng(1, 1, 1)},
                                  {"other/skip.png", MakePng(1, 1, 1)}});
-    service.InitFromDirectory("textures/", {});
+    service.InitFromDirectory("../textures", {});
     EXPECT_TRUE(service.HasTexture("Icon"));
+    EXPECT_FALSE(service.HasTexture("near"));
     EXPECT_FALSE(service.HasTexture("skip"));
     EXPECT_FALSE(service.HasTexture("readme"));
 }
@@ -188,8 +191,9 @@ TEST_F(TextureServiceTest, HeadersOverTheLimitsOrWithoutPixelsAreRefusedBeforeDe
         const char* reason;
     };
     // Header-only files: decoding any of them would read past the end or allocate hundreds of MB.
-    for (const Case c : {Case{16385, 1, "image of 16385x1 with 3 channels exceeds the limits (16384 pixels a side, "
-                                        "536870912 bytes decoded)"},
+    for (const Case c : {Case{16385, 1,
+                              "image of 16385x1 with 3 channels exceeds the limits (16384 pixels a side, "
+                              "536870912 bytes decoded)"},
                          Case{1, 16385, "image of 1x16385 with 3 channels exceeds the limits"},
                          Case{16000, 16000, "image of 16000x16000 with 3 channels exceeds the limits"},
                          Case{0, 0, "image has no pixels (0x0)"}, Case{0, 5, "image has no pixels (0x5)"},
@@ -226,7 +230,8 @@ TEST_F(TextureServiceTest, LargeFilesAreRefusedOnTheirFirstBytesAndOtherwiseRead
     WriteBytes(dir / "big/photo.bmp", MakeBmp(160, 160));
     service.InitFromDirectory(dir / "big", {});
     EXPECT_FALSE(service.HasTexture("bomb"));
-    EXPECT_TRUE(LoggedError("[TextureService] Not decoded: " + (dir / "big/bomb.bmp") + ": image of 16000x16000"));
+    EXPECT_TRUE(
+        LoggedError("[TextureService] Not decoded: " + (dir / "big/bomb.bmp") + ": image of 16000x16000"));
     EXPECT_TRUE(LoggedError("[TextureService] Failed to load: " + (dir / "big/bomb.bmp")));
     TextureRawData raw = service.GetRawByName("photo");
     ExpectFlipped(raw, 160, 160, 3);
@@ -234,14 +239,16 @@ TEST_F(TextureServiceTest, LargeFilesAreRefusedOnTheirFirstBytesAndOtherwiseRead
 
     LOG.ClearLogs();
     EXPECT_FALSE(service.LoadTextureFromFile(dir / "big/bomb.bmp", "bomb"));
-    EXPECT_TRUE(LoggedError("[TextureService] Not decoded: " + (dir / "big/bomb.bmp") + ": image of 16000x16000"));
+    EXPECT_TRUE(
+        LoggedError("[TextureService] Not decoded: " + (dir / "big/bomb.bmp") + ": image of 16000x16000"));
 }
 
 TEST_F(TextureServiceTest, ReloadingAFolderReplacesEveryImageWithItsNewPixels) {
     // Same sizes in both rounds, so each decode may take the buffer its predecessor replaced.
     const std::vector<std::string> stems{"a", "b", "c", "d"};
     for (int round = 0; round < 2; ++round) {
-        for (const std::string& stem : stems) WriteBytes(dir / (stem + ".bmp"), MakeBmp(5, 3, true, round * 100));
+        for (const std::string& stem : stems)
+            WriteBytes(dir / (stem + ".bmp"), MakeBmp(5, 3, true, round * 100));
         service.InitFromDirectory(dir.str(), {});
         for (const std::string& stem : stems) {
             TextureRawData raw = service.GetRawByName(stem);
