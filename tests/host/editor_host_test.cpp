@@ -15,6 +15,7 @@
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/editor_variables.h"
 #include "orvEditor/ui_button.h"
+#include "orvEditor/ui_editor.h"
 #include "orvRender/default_ui_context.h"
 #include "orvRender/render_globals.h"
 #include "orvResources/resources_globals.h"
@@ -98,21 +99,30 @@ TEST_F(EditorHostTest, SampleStartPanelButtonShowsTheSettingsPanel) {
     EditorHost host(Context());
     ASSERT_TRUE(host.Start());
     const UIPanel* menu = FindPanelByName("MainMenu");
-    const UIPanel* settings = FindPanelByName("Settings");
+    UIPanel* settings = FindPanelByName("Settings");
     ASSERT_TRUE(menu && settings) << "the sample's panel file was not read";
+    ASSERT_EQ(menu->elements.size(), 2u);
     EXPECT_TRUE(menu->visible);
     EXPECT_FALSE(settings->visible);
 
+    // The button's rectangle as the first frame placed it: the panel's window plus the
+    // element's place and size at the canvas scale.
     orvrender::HeadlessInput input;
-    input.mousePos = ImVec2(130, 86);  // the "Settings" button of the start panel
+    Context().SetFrameInput(input);
+    ASSERT_TRUE(host.Frame());
+    EXPECT_EQ(settings->screenSize.x, 0.0f) << "the hidden panel was drawn";
+    const UIElement& button = *menu->elements[1];
+    input.mousePos = ImVec2(menu->screenPos.x + (button.position.x + button.size.x / 2) * canvasScale.x,
+                            menu->screenPos.y + (button.position.y + button.size.y / 2) * canvasScale.y);
     for (bool down : {false, true, false}) {
         input.mouseDown[0] = down;
         Context().SetFrameInput(input);
         ASSERT_TRUE(host.Frame());
     }
-    EXPECT_TRUE(FindPanelByName("Settings")->visible);
-    EXPECT_TRUE(host.Frame());
-    EXPECT_TRUE(FindPanelByName("Settings")->visible);
+    EXPECT_TRUE(settings->visible);
+    ASSERT_TRUE(host.Frame());
+    EXPECT_TRUE(settings->visible);
+    EXPECT_GT(settings->screenSize.x, 0.0f) << "the Settings window was not drawn";
 }
 
 // A width x height PNG of channels channels.
