@@ -7,6 +7,7 @@
 
 #include "../registry/clear_triangles_registration.h"
 #include "orvCore/logger.h"
+#include "orvEditor/editor_globals.h"
 #include "orvEditor/gizmo_drag.h"
 #include "orvLua/unwind.h"
 #include "orvModelCreator/tool_state.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr const char* kSourceFile = "input_callbacks.cpp";
+constexpr int kRelease = 0;  // GLFW's action numbering
 
 // Runs step, logging instead of letting an exception out of the callback.
 template <class Step>
@@ -52,6 +54,10 @@ void onMouseClick(int button, int action, int mods) {
 }
 
 void onKey(int key, int scancode, int action, int mods) {
+    // Keys typed into a text field are not tool shortcuts; releases still reach the tool, so
+    // it never holds a key the user let go.
+    const ImGuiIO* io = g_UIContext ? g_UIContext->GetIO() : nullptr;
+    if (action != kRelease && io && io->WantTextInput) return;
     ForwardToTool(&Tool::onKey, key, scancode, action, mods);
 }
 

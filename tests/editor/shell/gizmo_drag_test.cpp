@@ -9,9 +9,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "orvCore/logger.h"
 #include "orvCore/variable_registry.h"
+#include "orvEditor/editor_globals.h"
 #include "orvEditor/editor_variables.h"
 #include "orvEditor/input_callbacks.h"
 #include "orvModelCreator/model_creator.h"
@@ -259,6 +261,26 @@ TEST_F(GizmoDragTest, MultiSelectionMovesFromItsGizmoWithoutAJump) {
     ExpectSameRotation(a.component.getQuatRotation(), ApplyRotationDelta(degrees, glm::quat(1, 0, 0, 0)),
                        "a turned");
     EXPECT_FALSE(cursor.IsHidden());
+}
+
+// While a text field takes the keyboard, presses and repeats are typing, not tool keys;
+// releases still reach the tool.
+TEST_F(GizmoDragTest, KeysTypedIntoATextFieldDoNotReachTheTool) {
+    constexpr int kRepeat = 2;
+    std::vector<int> actions;
+    Tool tool;
+    tool.enabled = true;
+    tool.onKey = [&](int, int, int action, int) { actions.push_back(action); };
+    activeTool = &tool;
+    g_UIContext->Create();
+    g_UIContext->GetIO()->WantTextInput = true;
+    for (int action : {kPress, kRepeat, kRelease}) onKey(261, 0, action, 0);
+    g_UIContext->GetIO()->WantTextInput = false;
+    onKey(261, 0, kPress, 0);
+    g_UIContext->Destroy();
+    onKey(261, 0, kRepeat, 0);  // no context: nothing is typing
+    activeTool = nullptr;
+    EXPECT_EQ(actions, (std::vector<int>{kRelease, kPress, kRepeat}));
 }
 
 TEST_F(GizmoDragTest, ToolSeesEventsFirstAndNothingThrownLeavesACallback) {
