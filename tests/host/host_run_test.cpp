@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvCore/virtual_file_system.h"
@@ -201,12 +202,17 @@ TEST_F(HostRunTest, WindowRunsThirtyFramesAndWritesAScreenshot) {
     ASSERT_NE(pixels, nullptr) << "no readable PNG at " << shot;
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 720);
-    // Inside the start panel, below its button: the panel's background (31, 92, 158).
-    const unsigned char* panel = pixels + (140 * width + 140) * 4;
+    // Points of the start panel (20, 20, 240 x 140) clear of its label and button show its
+    // background (31, 92, 158); the image is not one flat colour.
+    const auto at = [&](int x, int y) { return pixels + (static_cast<std::size_t>(y) * width + x) * 4; };
     const int expected[3] = {31, 92, 158};
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(panel[c], expected[c], 3) << "channel " << c;
-    const unsigned char* background = pixels + (600 * width + 600) * 4;
-    EXPECT_NE(std::memcmp(panel, background, 3), 0) << "the start panel is not drawn";
+    for (const auto& [x, y] : {std::pair{140, 130}, {250, 90}, {140, 150}, {25, 120}})
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(at(x, y)[c], expected[c], 3) << x << "," << y << " channel " << c;
+    std::size_t differing = 0;
+    for (std::size_t i = 4; i < static_cast<std::size_t>(width) * height * 4; i += 4)
+        differing += std::memcmp(pixels, pixels + i, 4) != 0;
+    EXPECT_GT(differing, 100u) << "the screenshot is one flat colour";
     stbi_image_free(pixels);
 }
 
