@@ -240,6 +240,10 @@ TEST(FunctionRegistryLookup, FindFunctionFollowsAListThatShrankOrChanged) {
     list.push_back(named(moved.c_str()));
     EXPECT_EQ(FindFunction("registry_test_only"), &list[0]);
     EXPECT_EQ(FindFunction(moved), &list[1]);
+    // Changed in place at the same length with the same last name.
+    list[0] = named("registry_test_first");
+    EXPECT_EQ(FindFunction("registry_test_first"), &list[0]);
+    EXPECT_EQ(FindFunction("registry_test_only"), nullptr);
     list = saved;
     for (const auto& d : list) EXPECT_EQ(FindFunction(d.name)->name, d.name);
 }
