@@ -186,16 +186,17 @@ Next RunVariableSet(NodeGraphExecutor& executor, Node& node, const VariantMap& i
     return Follow("then0");
 }
 
-// Hands the result to the first free data pin of each node that "then0" leads to.
+// Hands the result to the first free data pin of each node that "then0" leads to. A pin
+// is taken when inputs or the result (under out) already name it.
 void PassResultOn(NodeGraphExecutor& executor, std::int32_t nodeId, const VariantMap& inputs,
-                  const RuntimeValue& result) {
+                  const std::string& out, const RuntimeValue& result) {
     for (std::size_t position : executor.LinksFrom(nodeId)) {
         const NodeLink& link = executor.Links()[position];
         if (link.fromPort != "then0") continue;
         const Node* target = executor.GetNodeById(link.toNodeId);
         if (!target) continue;
         for (const NodePort& pin : target->inputs) {
-            if (pin.name == "exec" || inputs.count(pin.name)) continue;
+            if (pin.name == "exec" || pin.name == out || inputs.count(pin.name)) continue;
             bool fedByVariable = false;
             for (std::size_t in : executor.LinksTo(target->id)) {
                 const NodeLink& feed = executor.Links()[in];
@@ -210,7 +211,7 @@ void PassResultOn(NodeGraphExecutor& executor, std::int32_t nodeId, const Varian
 }
 
 // Calls the function the node names, when one is registered, and stores its result.
-void CallFunction(NodeGraphExecutor& executor, const Node& node, VariantMap& inputs) {
+void CallFunction(NodeGraphExecutor& executor, const Node& node, const VariantMap& inputs) {
     const std::string* func = node.FindProperty("func");
     if (!func) return;
     const FunctionDescriptor* function = FindFunction(*func);
@@ -225,16 +226,14 @@ void CallFunction(NodeGraphExecutor& executor, const Node& node, VariantMap& inp
         const auto it = inputs.find(param);
         args.push_back(it == inputs.end() ? "0" : VariantToText(it->second));
     }
-    VariantValue result = function->invoker(args);  // may add nodes: node is stale from here
+    const VariantValue result = function->invoker(args);  // may add nodes: node is stale from here
     const RuntimeValue value = VariantToRuntimeValue(result);
     executor.runtimeValues[JoinedKey("result_", nodeName).Text()] = value;
     if (!returnsValue) return;
     executor.runtimeValues[out] = value;
-    const char* typeName = VariantTypeName(result);
-    inputs[out] = std::move(result);
     if (Node* again = executor.GetNodeById(nodeId))
-        orv::nodegraph::SetPropertyText(*again, "output_type_result", typeName);
-    PassResultOn(executor, nodeId, inputs, value);
+        orv::nodegraph::SetPropertyText(*again, "output_type_result", VariantTypeName(result));
+    PassResultOn(executor, nodeId, inputs, out, value);
 }
 
 Next RunExpressions(NodeGraphExecutor& executor, const Node& node, const VariantMap& inputs) {
