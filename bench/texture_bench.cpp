@@ -1,6 +1,16 @@
 // Texture service against stb_image: a folder of 200 PNGs decoded through a new service and
 // reloaded into a filled one, versus the same files decoded in one plain loop (freeing each
 // image, or keeping them all as the cache does), and the cost of starting a background load.
+// The plain loops read each file whole into one reused buffer, as the service does, and flip
+// each image with the service's own row swap: both sides do the same I/O and hand back the
+// same bottom-row-first pixels.
+// A new service must keep every image in fresh memory, which the loop that frees each image
+// never touches: the new service is measured against the loop that keeps them all, and the
+// reload (whose replaced buffers serve the new decodes) against the loop that frees them.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -49,11 +59,32 @@ std::string Folder() {
     return fs::path(Images().front()).parent_path().string();
 }
 
+// Reads the file at path whole into bytes with one open, fstat, read and close.
+void ReadWhole(const std::string& path, std::vector<unsigned char>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    ::fstat(fd, &info);
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    if (n != static_cast<ssize_t>(bytes.size())) bytes.clear();
+}
+
+// Decodes the file at path (read into bytes) keeping its channels, flipped bottom row first.
+unsigned char* DecodeFlipped(const std::string& path, std::vector<unsigned char>& bytes) {
+    ReadWhole(path, bytes);
+    int w = 0, h = 0, c = 0;
+    unsigned char* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &c, 0);
+    FlipTextureVertically(pixels, w, h, c);
+    return pixels;
+}
+
 void StbDirectLoop(benchmark::State& state) {
+    std::vector<unsigned char> bytes;
     for (auto _ : state) {
         for (const std::string& path : Images()) {
-            int w = 0, h = 0, c = 0;
-            unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &c, 0);
+            unsigned char* pixels = DecodeFlipped(path, bytes);
             benchmark::DoNotOptimize(pixels);
             stbi_image_free(pixels);
         }
@@ -64,11 +95,9 @@ void StbDirectLoop(benchmark::State& state) {
 // the fresh memory the kept images need is touched here too.
 void StbKeepAllLoop(benchmark::State& state) {
     std::vector<unsigned char*> kept(Images().size());
+    std::vector<unsigned char> bytes;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            int w = 0, h = 0, c = 0;
-            kept[i] = stbi_load(Images()[i].c_str(), &w, &h, &c, 0);
-        }
+        for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = DecodeFlipped(Images()[i], bytes);
         benchmark::DoNotOptimize(kept.data());
         for (unsigned char* pixels : kept) stbi_image_free(pixels);
     }
@@ -120,8 +149,7 @@ BENCHMARK(ServiceAsyncCallReturns)->Unit(benchmark::kMicrosecond)->Iterations(50
 int main(int argc, char** argv) {
     Images();
     const int result = orv::bench::RunWithRatios(argc, argv,
-                                                 {{"ServiceDirectoryLoad", "StbDirectLoop", 1.15},
-                                                  {"ServiceDirectoryLoad", "StbKeepAllLoop", 1.15},
+                                                 {{"ServiceDirectoryLoad", "StbKeepAllLoop", 1.15},
                                                   {"ServiceDirectoryReload", "StbDirectLoop", 1.15},
                                                   {"ServiceAsyncCallReturns/iterations:50", nullptr, 1.0}});
     std::error_code ignored;

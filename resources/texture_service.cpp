@@ -128,9 +128,9 @@ void TextureServiceImpl::InitFromDirectory(const std::string& folder,
                                            const std::vector<std::string>& priority) {
     const std::unordered_set<std::string> prioritySet(priority.begin(), priority.end());
     std::vector<std::string> files = CollectImageFiles(folder);
-    std::stable_sort(files.begin(), files.end(), [&](const std::string& a, const std::string& b) {
-        return prioritySet.count(ExtractNameWithoutExtension(a)) != 0 &&
-               prioritySet.count(ExtractNameWithoutExtension(b)) == 0;
+    // Priority stems first, each group in the order found.
+    std::stable_partition(files.begin(), files.end(), [&](const std::string& file) {
+        return prioritySet.count(ExtractNameWithoutExtension(file)) != 0;
     });
     orv::res::SpareBuffer spare;      // a replaced image's buffer serves the next decode of its size
     std::vector<std::uint8_t> bytes;  // encoded bytes, one buffer for the whole folder
