@@ -5,8 +5,9 @@
 // each image with the service's own row swap: both sides do the same I/O and hand back the
 // same bottom-row-first pixels.
 // A new service must keep every image in fresh memory, which the loop that frees each image
-// never touches: the new service is measured against the loop that keeps them all, and the
-// reload (whose replaced buffers serve the new decodes) against the loop that frees them.
+// never touches, so its figure against that loop carries the page faults of that memory; the
+// figure against the loop that keeps them all shows the service's own cost. The reload
+// (whose replaced buffers serve the new decodes) is measured against the loop that frees them.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,7 +150,8 @@ BENCHMARK(ServiceAsyncCallReturns)->Unit(benchmark::kMicrosecond)->Iterations(50
 int main(int argc, char** argv) {
     Images();
     const int result = orv::bench::RunWithRatios(argc, argv,
-                                                 {{"ServiceDirectoryLoad", "StbKeepAllLoop", 1.15},
+                                                 {{"ServiceDirectoryLoad", "StbDirectLoop", 1.15},
+                                                  {"ServiceDirectoryLoad", "StbKeepAllLoop", 1.15},
                                                   {"ServiceDirectoryReload", "StbDirectLoop", 1.15},
                                                   {"ServiceAsyncCallReturns/iterations:50", nullptr, 1.0}});
     std::error_code ignored;
