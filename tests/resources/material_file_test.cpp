@@ -1,5 +1,5 @@
-// Material file readers on their own: plain-text material lists, and inputs that once
-// crashed or hung the reader.
+// The plain-text material list reader on its own (broken material files are the material
+// service's tests and the fuzzer's).
 #include "resources/material_file.h"
 
 #include "resource_fixtures.h"
