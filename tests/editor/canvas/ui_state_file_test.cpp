@@ -11,8 +11,10 @@
 #include "canvas_fixture.h"
 #include "comma_locale.h"
 #include "orvCore/file_io.h"
+#include "orvEditor/editor_globals.h"
 #include "orvEditor/shell_commands.h"
 #include "orvEditor/value_elements.h"
+#include "orvLua/function.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -86,6 +88,7 @@ TEST_F(UIStateFileTest, ValuesComeBackUnderTheKeysElementsRecord) {
     *keyed.value = *unkeyed.value = 0.0f;
     *quoted.value = {};
     LoadUIState(path);
+    EXPECT_EQ(orvlua::GlobalType(g_LuaState, "ui_state"), orvlua::Type::Nil) << "read in the editor's state";
     EXPECT_EQ(*keyed.value, 0.25f);
     EXPECT_EQ(*unkeyed.value, 0.75f);
     EXPECT_EQ(*quoted.value, (std::array<float, 3>{1.0f, 2.0f, 3.0f}));
