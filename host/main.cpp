@@ -16,6 +16,7 @@
 #include "orvCore/core.h"
 #include "orvCore/logger.h"
 #include "orvEditor/editor_globals.h"
+#include "orvLua/unwind.h"
 #include "orvRender/default_ui_context.h"
 #include "orvRender/render_globals.h"
 #include "orvResources/resource_factories.h"
@@ -104,6 +105,7 @@ GLFWwindow* OpenWindow() {
             LOG.Error("[GLFW] error " + std::to_string(code) + ": " + (text ? text : ""), 0, "main.cpp",
                       __LINE__);
         } catch (...) {
+            if (orvlua::IsLuaUnwind()) throw;
         }
     });
     if (!glfwInit()) return nullptr;
