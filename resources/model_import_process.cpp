@@ -26,7 +26,7 @@
 #include "model_import_protocol.h"
 #include "orvCore/config.h"
 #include "orvCore/logger.h"
-#include "settings_values.h"
+#include "orvCore/settings_values.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ORV_SANITIZED_BUILD 1

@@ -6,10 +6,10 @@
 #include "orvLua/state.h"
 #include "orvResources/resource_factories.h"
 #include "orvResources/resources_globals.h"
-#include "settings_values.h"
+#include "orvCore/settings_values.h"
 
 void ApplyResourceLimitSettings() {
-    using orv::res::PositiveSetting;
+    using orv::PositiveSetting;
     constexpr std::uint64_t kMiBLimit = std::uint64_t{1} << 40;
     ImageLimits images;
     if (const auto side = PositiveSetting("image_max_side", std::numeric_limits<std::int32_t>::max()))

@@ -1,4 +1,4 @@
-// Reads the resource library's numeric settings from the configuration's "settings" set.
+// Reads numeric settings from the configuration's "settings" set; every library shares it.
 #pragma once
 
 #include <charconv>
@@ -9,7 +9,7 @@
 #include "orvCore/config.h"
 #include "orvCore/logger.h"
 
-namespace orv::res {
+namespace orv {
 
 // The text of key in the "settings" set; null when the set or the key is missing.
 inline const std::string* SettingText(const char* key) {
@@ -30,8 +30,8 @@ std::optional<Number> ParseSettingNumber(const std::string& text) {
 }
 
 inline void WarnInvalidSetting(const char* key, const std::string& text) {
-    LOG.Warning(std::string("[Resources] Ignoring invalid setting ") + key + " = " + text, 0,
-                "orvResourceSettings", __LINE__);
+    LOG.Warning(std::string("[Settings] Ignoring invalid setting ") + key + " = " + text, 0,
+                "orvSettings", __LINE__);
 }
 
 // A whole-number setting in 1 .. limit - 1; a missing key gives nothing, an invalid one is
@@ -45,4 +45,4 @@ inline std::optional<std::uint64_t> PositiveSetting(const char* key, std::uint64
     return std::nullopt;
 }
 
-}  // namespace orv::res
+}  // namespace orv
