@@ -11,6 +11,7 @@
 #include "orvEditor/editor_variables.h"
 #include "orvEditor/graph_codegen.h"
 #include "orvEditor/graph_files.h"
+#include "orvEditor/graph_variable_files.h"
 #include "orvEditor/node_editor.h"
 #include "orvRender/render_globals.h"
 
@@ -96,6 +97,16 @@ std::string NewGraphScriptPath(const std::string& scriptName) {
     return plain ? kNewGraphFolder + std::string(stem) + std::string(kDataSuffix) : std::string();
 }
 
+// Variables declared before the graph had a script go into the new script's variables file,
+// as they would have had it had one.
+void StoreDeclaredVariables(const std::string& scriptPath) {
+    const VarsFileBatch batch;
+    for (const Node& node : g_GraphExecutor.Nodes())
+        if (node.type == Variable && node.get_property("kind") == "variable")
+            WriteVarToVarsFile(g_GraphExecutor, node.name, node.get_property("type"), node.get_property("value"),
+                               scriptPath);
+}
+
 // Makes the folder when missing; false, told, when it cannot be made.
 bool MakeFolder(const fs::path& folder) {
     std::error_code error;
@@ -111,7 +122,10 @@ bool SaveEditedGraph() {
     if (!MakeFolder(paths.data.parent_path())) return false;
     if (!SaveGraphData(data)) return Tell("Could not save graph " + data, false);
     // The data form is what opening the script reads back: from here the graph is saved.
-    if (g_NodeEditorState.currentScriptPath.empty()) AdoptScriptPath(data);
+    if (g_NodeEditorState.currentScriptPath.empty()) {
+        AdoptScriptPath(data);
+        StoreDeclaredVariables(data);
+    }
     g_NodeEditorState.savedSnapshot = GraphSnapshot();
     if (!MakeFolder(paths.codeFolder)) return false;
     if (!BuildGraph(g_GraphExecutor, code)) return Tell("Could not save graph code " + code, false);

@@ -28,6 +28,7 @@ constexpr int kWindowFlags =
     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse;
 constexpr int kDeleteKey = 522;  // ImGuiKey_Delete in 1.89 numbering
 constexpr const char* kUnsavedPopup = "Unsaved Changes";
+constexpr const char* kScriptNameLabel = "Script Name";
 constexpr float kPinMargin = 16.0f;
 
 struct PaletteEntry {
@@ -94,7 +95,10 @@ void DrawToolbar() {
     if (g_UIContext->Button("Save Graph")) SaveEditedGraph();
     g_UIContext->SameLine();
     auto& name = g_GraphExecutor.scriptNameBuffer;
-    g_UIContext->InputText("Script Name", name.data(), name.size());
+    // Leaves room for the label, which the default width pushes past the window's edge.
+    g_UIContext->SetNextItemWidth(-g_UIContext->CalcTextSize(kScriptNameLabel).x -
+                                  g_UIContext->GetStyle().ItemInnerSpacing.x);
+    g_UIContext->InputText(kScriptNameLabel, name.data(), name.size());
     DrawUnsavedQuestion();
 }
 

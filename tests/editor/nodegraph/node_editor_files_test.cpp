@@ -129,7 +129,7 @@ TEST_F(GraphFilesTest, SaveWithoutAScriptUsesTheTypedName) {
     const ScopedWorkingDirectory bin(scratch.path() / "bin");
     scratch.Write("scripts/taken.graph.lua", "graph = { nodes = {}, links = {} }\n");
     RecordedToasts toasts;
-    IToastReporter* const saved = g_ToastReporter;
+    IToastReporter* const installed = g_ToastReporter;
     g_ToastReporter = &toasts;
     BuildThroughTheEditor();
     const struct {
@@ -154,6 +154,7 @@ TEST_F(GraphFilesTest, SaveWithoutAScriptUsesTheTypedName) {
     }
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "scripts" / "script"));
 
+    DeclareVariable("float", "2.5");  // declared before the graph had a script
     toasts.pushed.clear();
     std::snprintf(g_GraphExecutor.scriptNameBuffer.data(), 64, "%s", "door.graph.lua");
     ASSERT_TRUE(ClickItem("Save Graph"));
@@ -163,9 +164,13 @@ TEST_F(GraphFilesTest, SaveWithoutAScriptUsesTheTypedName) {
     EXPECT_EQ(g_NodeEditorState.currentScriptPath, "../scripts/door.graph.lua");
     EXPECT_FALSE(HasUnsavedChanges());
     EXPECT_TRUE(std::filesystem::exists(scratch.path() / "scripts/script/door.lua"));
+    EXPECT_NE(ReadFile(scratch / "scripts/door.graph_vars.lua").find("name = \"myVar\", type = \"float\""),
+              std::string::npos);
+    g_GraphVariables.UnregisterVariable("myVar");
+    const std::string snapshot = GraphSnapshot();
     OpenGraphScript("../scripts/door.graph.lua");
-    ExpectTheBuiltGraph("saved under its name");
-    g_ToastReporter = saved;
+    EXPECT_EQ(GraphSnapshot(), snapshot) << "the graph did not come back node for node";
+    g_ToastReporter = installed;
 }
 
 // A file where the "script" folder should be: the data form is still saved, the code
