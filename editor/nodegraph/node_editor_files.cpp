@@ -45,18 +45,25 @@ void AdoptScriptPath(const std::string& scriptPath) {
     std::snprintf(buffer.data(), buffer.size(), "%s", g_GraphExecutor.scriptName.c_str());
 }
 
+// Why a graph without a script cannot be saved under name; empty when it can.
+std::string NameProblem(const std::string& name, const std::string& path) {
+    if (name.empty()) return "Type a Script Name to save the graph";
+    if (path.empty()) return "Script Name must be one plain file name: " + name;
+    std::error_code error;
+    if (fs::exists(path, error)) return "Not saved: " + path + " already exists; open it or type another name";
+    return {};
+}
+
 // The script the graph is saved to: the current one, else a new one named by the Script
 // Name field; empty, with the reason told, when there is none.
 std::string SaveTarget() {
     if (!g_NodeEditorState.currentScriptPath.empty()) return g_NodeEditorState.currentScriptPath;
     const std::string name = g_GraphExecutor.scriptNameBuffer.data();
-    if (name.empty()) return Tell("Type a Script Name to save the graph", false), "";
     const std::string path = NewGraphScriptPath(name);
-    if (path.empty()) return Tell("Script Name must be one plain file name: " + name, false), "";
-    std::error_code error;
-    if (fs::exists(path, error))
-        return Tell("Not saved: " + path + " already exists; open it or type another name", false), "";
-    return path;
+    const std::string problem = NameProblem(name, path);
+    if (problem.empty()) return path;
+    Tell(problem, false);
+    return {};
 }
 
 void Proceed(PendingAction action, const std::string& path) {
@@ -93,7 +100,7 @@ std::string NewGraphScriptPath(const std::string& scriptName) {
     for (const std::string_view suffix : {kDataSuffix, kLuaSuffix})
         if (stem.ends_with(suffix)) stem.remove_suffix(suffix.size());
     const bool plain = !stem.empty() && stem != "." && stem != ".." &&
-                       stem.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+                       stem.find_first_of("/\\:") == std::string_view::npos;
     return plain ? kNewGraphFolder + std::string(stem) + std::string(kDataSuffix) : std::string();
 }
 
