@@ -79,6 +79,23 @@ void Request(PendingAction action, const std::string& path) {
     g_NodeEditorState.askUnsaved = true;
 }
 
+// Variables declared while the graph had no script were stored nowhere: the first save
+// stores them beside the new script.
+void StoreDeclaredVariables(const std::string& scriptPath) {
+    const VarsFileBatch batch;
+    for (const Node& node : g_GraphExecutor.Nodes())
+        if (node.type == Variable && node.get_property("kind") == "variable")
+            WriteVarToVarsFile(g_GraphExecutor, node.name, node.get_property("type"), node.get_property("value"),
+                               scriptPath);
+}
+
+// Makes the folder when missing; false, told, when it cannot be made.
+bool MakeFolder(const fs::path& folder) {
+    std::error_code error;
+    if (folder.empty() || fs::create_directories(folder, error) || !error) return true;
+    return Tell("Cannot create folder " + folder.string() + ": " + error.message(), false);
+}
+
 }  // namespace
 
 GraphSavePaths GraphSavePathsFor(const std::string& scriptPath) {
@@ -102,23 +119,6 @@ std::string NewGraphScriptPath(const std::string& scriptName) {
     const bool plain = !stem.empty() && stem != "." && stem != ".." &&
                        stem.find_first_of("/\\:") == std::string_view::npos;
     return plain ? kNewGraphFolder + std::string(stem) + std::string(kDataSuffix) : std::string();
-}
-
-// Variables declared before the graph had a script go into the new script's variables file,
-// as they would have had it had one.
-void StoreDeclaredVariables(const std::string& scriptPath) {
-    const VarsFileBatch batch;
-    for (const Node& node : g_GraphExecutor.Nodes())
-        if (node.type == Variable && node.get_property("kind") == "variable")
-            WriteVarToVarsFile(g_GraphExecutor, node.name, node.get_property("type"), node.get_property("value"),
-                               scriptPath);
-}
-
-// Makes the folder when missing; false, told, when it cannot be made.
-bool MakeFolder(const fs::path& folder) {
-    std::error_code error;
-    if (folder.empty() || fs::create_directories(folder, error) || !error) return true;
-    return Tell("Cannot create folder " + folder.string() + ": " + error.message(), false);
 }
 
 bool SaveEditedGraph() {
