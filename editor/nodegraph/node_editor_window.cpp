@@ -179,7 +179,9 @@ void DrawPalette() {
     g_UIContext->SameLine();
     g_UIContext->InputText("##search", g_NodeEditorState.searchBuffer, sizeof g_NodeEditorState.searchBuffer);
     g_UIContext->SameLine();
-    if (g_UIContext->Selectable("Global Vars", g_NodeEditorState.showGlobalVars, 0, ImVec2(100, 0)))
+    // A switch, not a choice: the palette stays open.
+    if (g_UIContext->Selectable("Global Vars", g_NodeEditorState.showGlobalVars, ImGuiSelectableFlags_DontClosePopups,
+                                ImVec2(100, 0)))
         g_NodeEditorState.showGlobalVars = !g_NodeEditorState.showGlobalVars;
     static std::string search;
     Lowered(search, g_NodeEditorState.searchBuffer);

@@ -120,7 +120,7 @@ TEST_F(PaletteTest, GlobalVariablesListedOnlyWhenSwitchedOn) {
     OpenPalette(CanvasPoint(200, 150));
     EXPECT_EQ(ui.Find("Var: isShowNodeEditor"), nullptr);
     ASSERT_TRUE(ClickItem("Global Vars"));
-    OpenPalette(CanvasPoint(200, 150));
+    ASSERT_NE(ui.Find("##search"), nullptr) << "the switch closed the palette";
     ASSERT_TRUE(TypeInto("##search", "isshow"));
     ASSERT_NE(ui.Find("Var: isShowNodeEditor"), nullptr);
     Click(ui.FindAfter("Var: isShowNodeEditor", "Get")->Centre());
