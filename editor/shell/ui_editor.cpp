@@ -14,11 +14,13 @@
 #include "orvCore/virtual_file_system.h"
 #include "orvEditor/canvas_ui.h"
 #include "orvEditor/console.h"
+#include "orvEditor/content_browser.h"
 #include "orvEditor/deformation_overlay.h"
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/editor_variables.h"
 #include "orvEditor/graph_variable_files.h"
 #include "orvEditor/input_callbacks.h"
+#include "orvEditor/node_editor.h"
 #include "orvEditor/object_pool.h"
 #include "orvEditor/panel_file.h"
 #include "orvEditor/panel_functions.h"
@@ -106,6 +108,7 @@ void UIEditor::InitEditor() {
     g_ProgramConfig.loadConfig(CONFIG::PATHS.editorConfigPath);
     LoadCanvasPanels("scripts/ui_panel.lua");
     LoadLocalVarsFromFile("scripts", g_GraphVariables);
+    GetContentBrowserState().openGraphScript = RequestOpenGraphScript;
     g_GameplayFunctions.InitGameplay();
     ActivateTool(0);
     g_ModelCreatorCore.Start();

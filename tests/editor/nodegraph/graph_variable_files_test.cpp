@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "orvCore/variable_registry.h"
 #include "orvCore/vec_types.h"
+#include "orvEditor/graph_files.h"
+#include "editor/nodegraph/variables_file.h"
 #include "script_tree.h"
 
 namespace {
@@ -152,6 +155,32 @@ TEST_F(GraphVariableFilesTest, TheVariablesFileIsWrittenWholeUpdatedInPlaceAndSh
     EXPECT_EQ(VarsFile(), "variables = {\n}\n");
     // Nothing but the two files was left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path() / "scripts"), {}), 2);
+}
+
+// A script declaring thousands of variables writes its variables file once, after the build,
+// holding every one of them: the cost grows with the count, not with its square.
+TEST_F(GraphVariableFilesTest, AScriptOfManyVariablesWritesItsFileOnce) {
+    const std::string script = Disk("many.lua",
+                                    "function BuildGraph(ctx)\n"
+                                    "  for i = 1, 3000 do\n"
+                                    "    ctx:CreateVariableNode('many' .. i, 'int', tostring(i), ImVec2(0, 0))\n"
+                                    "  end\n"
+                                    "end\n");
+    NodeGraphExecutor& edited = g_GraphExecutor;
+    edited = NodeGraphExecutor{};
+    edited.scriptPath = script;
+    const auto start = std::chrono::steady_clock::now();
+    Capture([&] { LoadScript(edited, script); });
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 1.0);
+    EXPECT_EQ(edited.Nodes().size(), 3000u);
+    const std::string file = ReadText((root.path() / "scripts/many_vars.lua").string());
+    const orv::nodegraph::VariablesRead read = orv::nodegraph::ReadVariablesChunk(file, "many_vars.lua");
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.variables.size(), 3000u);
+    EXPECT_EQ(read.variables.back().name, "many3000");
+    EXPECT_EQ(read.variables.back().value.number, 3000.0);
+    edited = NodeGraphExecutor{};
 }
 
 TEST_F(GraphVariableFilesTest, SavedVariablesLoadBackAsTheyWere) {
