@@ -100,7 +100,8 @@ void DropBrokenFaces(aiMesh& mesh) {
         if (!present || std::any_of(indices, indices + face.mNumIndices,
                                     [&](unsigned i) { return i >= mesh.mNumVertices; }))
             continue;
-        std::swap(mesh.mFaces[kept].mNumIndices, face.mNumIndices);  // the dropped ones are freed with the array
+        // Swapped, not copied: the dropped faces stay in the array and are freed with it.
+        std::swap(mesh.mFaces[kept].mNumIndices, face.mNumIndices);
         std::swap(mesh.mFaces[kept].mIndices, face.mIndices);
         ++kept;
     }
@@ -201,7 +202,8 @@ bool Usable(const aiScene* scene) {
 
 // Reads the file without post-processing, repairs what the steps would trip over, then runs
 // them and repairs again, so the reply never carries what a step broke either.
-const aiScene* Import(Assimp::Importer& importer, const std::vector<std::uint8_t>& bytes, const std::string& hint) {
+const aiScene* Import(Assimp::Importer& importer, const std::vector<std::uint8_t>& bytes,
+                      const std::string& hint) {
     const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), 0, hint.c_str());
     if (!Usable(scene)) return nullptr;
     // The importer hands out its scene as const, yet its own steps change it in place.

@@ -171,7 +171,8 @@ TEST_F(ModelServiceTest, BrokenPartsAreLeftOutAndTheRestLoads) {
         LOG.ClearLogs();
         WriteText(dir / c.file, c.body);
         std::vector<std::pair<std::size_t, std::size_t>> shape;
-        for (const ModelMesh& mesh : Load(dir / c.file)) shape.emplace_back(mesh.vertices.size(), mesh.indices.size());
+        for (const ModelMesh& mesh : Load(dir / c.file))
+            shape.emplace_back(mesh.vertices.size(), mesh.indices.size());
         EXPECT_EQ(shape, c.shape) << c.file;
         EXPECT_TRUE(LoggedErrors().empty()) << c.file;
     }
