@@ -61,8 +61,9 @@ private:
 // A child region, ended at the end of the scope whatever BeginChild returned.
 class ChildScope {
 public:
-    ChildScope(IUIContext& context, const char* id, const ImVec2& size, bool border) : ui(context) {
-        ui.BeginChild(id, size, border, 0);
+    ChildScope(IUIContext& context, const char* id, const ImVec2& size, bool border, int flags = 0)
+        : ui(context) {
+        ui.BeginChild(id, size, border, flags);
     }
     ~ChildScope() { ui.EndChild(); }
     ChildScope(const ChildScope&) = delete;
@@ -82,6 +83,23 @@ public:
     }
     WindowScope(const WindowScope&) = delete;
     WindowScope& operator=(const WindowScope&) = delete;
+
+    explicit operator bool() const { return open; }
+
+private:
+    IUIContext& ui;
+    bool open;
+};
+
+// A popup or modal that opened, ended at the end of the scope.
+class PopupScope {
+public:
+    explicit PopupScope(IUIContext& context, bool opened) : ui(context), open(opened) {}
+    ~PopupScope() {
+        if (open) ui.EndPopup();
+    }
+    PopupScope(const PopupScope&) = delete;
+    PopupScope& operator=(const PopupScope&) = delete;
 
     explicit operator bool() const { return open; }
 

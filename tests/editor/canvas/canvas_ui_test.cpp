@@ -99,7 +99,8 @@ TEST_F(CanvasTest, PanelsArePlacedAndFlaggedAsTheirSwitchesSay) {
     EXPECT_EQ(Window("Hidden"), nullptr);
 }
 
-TEST_F(CanvasTest, FreePanelReadsItsWindowBackInCanvasUnits) {
+TEST_F(CanvasTest, FreePanelReadsTheUsersResizeBackInCanvasUnitsInEditMode) {
+    EditorMode() = true;
     canvasScale = ImVec2(0.5f, 0.5f);
     UIPanel& panel = AddPanel("Free", ImVec2(400, 200), ImVec2(400, 300));
     Frame();
@@ -142,7 +143,8 @@ TEST_F(CanvasTest, CopyResetsIdentityAndFlagsMoveKeepsThem) {
     UIPanel& source = AddPanel("Src", ImVec2(5, 6), ImVec2(200, 100));
     source.id = "src";
     source.visible = false;
-    source.borderless = source.noMove = source.needsPlacement = true;
+    source.borderless = source.noMove = true;
+    source.needsPlacement = false;
     source.gridScale = 2.0f;
     auto& slider = AddElement<UISliderFloat>(source, "s", {}, {});
     *slider.value = 0.25f;
@@ -152,7 +154,8 @@ TEST_F(CanvasTest, CopyResetsIdentityAndFlagsMoveKeepsThem) {
     EXPECT_FLOAT_EQ(copy.position.x, 5.0f);
     EXPECT_TRUE(copy.id.empty());
     EXPECT_TRUE(copy.visible);
-    EXPECT_FALSE(copy.borderless || copy.noMove || copy.needsPlacement);
+    EXPECT_FALSE(copy.borderless || copy.noMove);
+    EXPECT_TRUE(copy.needsPlacement) << "a copy is placed at its design on its first frame";
     EXPECT_FLOAT_EQ(copy.gridScale, 1.0f);
     ASSERT_EQ(copy.elements.size(), 1u);
     EXPECT_NE(copy.elements[0].get(), source.elements[0].get());
@@ -162,7 +165,7 @@ TEST_F(CanvasTest, CopyResetsIdentityAndFlagsMoveKeepsThem) {
     while (panels.capacity() == capacity) AddPanel("More", {}, {});
     EXPECT_EQ(panels[0].id, "src");
     EXPECT_FALSE(panels[0].visible);
-    EXPECT_TRUE(panels[0].borderless && panels[0].noMove && panels[0].needsPlacement);
+    EXPECT_TRUE(panels[0].borderless && panels[0].noMove && !panels[0].needsPlacement);
     EXPECT_FLOAT_EQ(panels[0].gridScale, 2.0f);
     EXPECT_EQ(panels[0].elements.size(), 1u);
 }
@@ -199,14 +202,14 @@ TEST_F(CanvasTest, ScriptGrowsTheCanvasAndRemovesItsElementDuringThePass) {
     EXPECT_EQ(g_canvas.selectedPanel, -1);
 }
 
-TEST_F(CanvasTest, HideOnOutsideClickUsesStoredUnitsAtTheUIScale) {
-    g_UIScale = 2.0f;
-    AddPanel("Menu", ImVec2(10, 10), ImVec2(50, 50)).isStatic = true;  // (20, 20) to (120, 120) at UI scale 2
+TEST_F(CanvasTest, HideOnOutsideClickTestsTheRectangleTheWindowWasDrawnAt) {
+    canvasScale = ImVec2(2, 1);  // the UI scale stays 1
+    AddPanel("Menu", ImVec2(10, 10), ImVec2(50, 50)).isStatic = true;  // drawn from (20, 10) to (120, 60)
     AddPanel("Menu", ImVec2(300, 10), ImVec2(50, 50)).visible = false;
     struct Case {
         ImVec2 click;
         bool hidden;
-    } cases[] = {{{120, 120}, false}, {{70, 70}, false}, {{121, 70}, true}};
+    } cases[] = {{{120, 60}, false}, {{100, 30}, false}, {{121, 30}, true}};
     for (const Case& c : cases) {
         panels[0].visible = true;
         input.mousePos = c.click;

@@ -122,6 +122,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "b",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "button",
                 label = "Go",
                 script = "",
@@ -141,6 +152,8 @@ constexpr const char* kEveryClass = R"(            {
                     borderFlags = 240,
                     padding = { 8, 6 },
                     useTexture = false,
+                    alpha = 1,
+                    borderEnabled = true,
                     texture = "ui/logo.png"
                 }
             },
@@ -148,11 +161,23 @@ constexpr const char* kEveryClass = R"(            {
                 id = "c",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "checkbox",
                 label = "",
                 script = "",
                 safeMode = true,
                 name = "",
+                value = false,
                 style = {
                     bgColor = { 0.235294, 0.235294, 0.235294, 1 },
                     hoverColor = { 0.478431, 0.478431, 0.501961, 1 },
@@ -166,6 +191,8 @@ constexpr const char* kEveryClass = R"(            {
                     borderFlags = 240,
                     padding = { 4, 4 },
                     useTexture = false,
+                    alpha = 1,
+                    borderEnabled = true,
                     texture = ""
                 }
             },
@@ -173,23 +200,47 @@ constexpr const char* kEveryClass = R"(            {
                 id = "l",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "label",
                 text = "",
                 script = "",
                 name = "",
                 label = "Label",
+                safeMode = true,
                 style = {
                     bgColor = { 0, 0, 0, 0 },
                     textColor = { 1, 1, 1, 1 },
                     borderColor = { 0.784314, 0.784314, 0.784314, 1 },
                     alpha = 1,
                     cornerRounding = 4,
+                    padding = { 4, 4 }
                 }
             },
             {
                 id = "d3",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "DragFloat3",
                 label = "",
                 script = "",
@@ -203,12 +254,24 @@ constexpr const char* kEveryClass = R"(            {
                     borderColor = { 0.392157, 0.392157, 0.392157, 1 },
                     alpha = 1,
                      cornerRounding = 4,
+                    padding = { 4, 4 }
                 }
             },
             {
                 id = "s",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "Separator",
                 name = "",
                 style = {
@@ -223,6 +286,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "si",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "SliderInt",
                 label = "",
                 script = "",
@@ -230,6 +304,8 @@ constexpr const char* kEveryClass = R"(            {
                 min = "0",
                 value = "0",
                 name = "",
+                stateKey = "",
+                safeMode = true,
                 style = {
                     bgColor = { 0.27451, 0.27451, 0.27451, 1 },
                     textColor = { 1, 1, 1, 1 },
@@ -241,6 +317,7 @@ constexpr const char* kEveryClass = R"(            {
                     cornerRounding = 4,
                     grabRounding = 2,
                     grabMinSize = 8,
+                    padding = { 4, 4 },
                     alpha = 1,
                     borderEnabled = true,
                     borderThickness = 1,
@@ -251,6 +328,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "sf",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "SliderFloat",
                 label = "",
                 script = "",
@@ -258,6 +346,8 @@ constexpr const char* kEveryClass = R"(            {
                 min = "0",
                 value = "0",
                 name = "",
+                stateKey = "",
+                safeMode = true,
                 style = {
                     bgColor = { 0.27451, 0.27451, 0.27451, 1 },
                     textColor = { 1, 1, 1, 1 },
@@ -269,6 +359,7 @@ constexpr const char* kEveryClass = R"(            {
                     cornerRounding = 4,
                     grabRounding = 2,
                     grabMinSize = 8,
+                    padding = { 4, 4 },
                     alpha = 1,
                     borderEnabled = true,
                     borderThickness = 1,
@@ -279,6 +370,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "df",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "DragFloat",
                 label = "DragFloat",
                 script = "",
@@ -286,11 +388,24 @@ constexpr const char* kEveryClass = R"(            {
                 min = "0",
                 speed = 1,
                 name = "",
+                value = "0",
+                safeMode = true,
             },
             {
                 id = "cb",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "ComboBox",
                 label = "Combo Box",
                 name = "",
@@ -298,6 +413,7 @@ constexpr const char* kEveryClass = R"(            {
                 tooltip = "",
                 selectedIndex = 0,
                 optionsCount = 3,
+                safeMode = true,
                 style = {
                     bgColor = 4282137660,
                     textColor = 4294967295,
@@ -316,6 +432,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "i",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "Image",
                 label = "Image",
                 name = "",
@@ -323,9 +450,11 @@ constexpr const char* kEveryClass = R"(            {
                 alpha = 1,
                 autoplay = false,
                 loop = true,
+                crossFade = true,
                 switchInterval = 3,
                 fadeDuration = 0.5,
                 currentIndex = 0,
+                safeMode = true,
                 imagePaths = {
                     "a.png",
                     "b.png",
@@ -335,6 +464,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "t",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "TextArea",
                 label = "Text Area",
                 text = [[say "hi"]],
@@ -355,6 +495,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "x",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "cross_section",
                 safeMode = true
             },
@@ -362,6 +513,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "so",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "scene_objects",
                 safeMode = true
             },
@@ -369,6 +531,20 @@ constexpr const char* kEveryClass = R"(            {
                 id = "p",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
+                type = "ProgressBar",
+                value = 0,
+                updateScript = ""
             }
 )";
 
@@ -459,7 +635,7 @@ void FillAwkwardCanvas() {
     style.hoverScale = 0.2f;
     style.animSpeed = 3;
     style.borderThickness = 2.5f;
-    style.borderFlags = 15;
+    style.borderFlags = 0x30;
     style.padding = ImVec2(5, 7);
     style.useTexture = true;
     style.texture = "tex " + odd;
@@ -530,7 +706,7 @@ void FillAwkwardCanvas() {
     s.alpha = 0.9f;
     s.borderEnabled = false;
     s.borderThickness = 2;
-    s.borderFlags = 3;
+    s.borderFlags = 0x90;
 
     auto& sliderFloat = Add<UISliderFloat>(panel, "sf");
     sliderFloat.label = "float";
@@ -713,7 +889,7 @@ TEST_F(PanelFileTest, RefusedFilesLeaveTheCanvasAsItWas) {
          "Lua load error: ../scripts/bad.lua:1: unexpected symbol near <eof>\n"},
         {"bad DragFloat3 value",
          "panels = { { elements = { { type = 'DragFloat3', value = '1, two, 3' } } } }",
-         "Lua load error: not three numbers \"x, y, z\": \"1, two, 3\"\n"},
+         "Lua load error: ../scripts/bad.lua: not three numbers \"x, y, z\": \"1, two, 3\"\n"},
         {"failing metamethod", "panels = setmetatable({}, { __index = function() error('boom', 0) end })",
          "Lua load error: boom\n"},
         {"only the base library", "panels = {} os.remove('x')",
@@ -721,7 +897,7 @@ TEST_F(PanelFileTest, RefusedFilesLeaveTheCanvasAsItWas) {
         {"endless chunk", "panels = {} while true do end",
          "Lua load error: ../scripts/bad.lua exceeded its instruction budget\n"},
         {"entries without end", "panels = setmetatable({}, { __index = function() return {} end })",
-         "Lua load error: more than 100000 list entries\n"},
+         "Lua load error: ../scripts/bad.lua: more than 256 panels (setting canvas_max_panels)\n"},
         {"no file", nullptr, "Lua load error: cannot open ../scripts/bad.lua\n"},
     };
     Add<UILabel>(AddPanel("kept"), "l").text = "still here";

@@ -71,12 +71,19 @@ TEST_F(EditModeTest, DragsMoveAndResizeOnlyInEditMode) {
     }
 }
 
-TEST_F(EditModeTest, OutlineFollowsSelectedInRunModeToo) {
-    Frame();
-    EXPECT_FALSE(orv::test::DrawsColor(Window("Tools"), kGold));
-    button->selected = true;
-    Frame();
-    EXPECT_TRUE(orv::test::DrawsColor(Window("Tools"), kGold));
+TEST_F(EditModeTest, OutlineShowsOnTheSelectedElementInEditModeOnly) {
+    const struct {
+        bool editMode;
+        int panel, element;
+        bool outline;
+    } cases[] = {{false, 0, 0, false}, {true, 0, 0, true}, {true, 0, -1, false}, {true, -1, 0, false}};
+    for (const auto& c : cases) {
+        EditorMode() = c.editMode;
+        g_canvas.selectedPanel = c.panel;
+        g_canvas.selectedElement = c.element;
+        Frame();
+        EXPECT_EQ(orv::test::DrawsColor(Window("Tools"), kGold), c.outline) << c.editMode << c.panel << c.element;
+    }
 }
 
 TEST_F(EditModeTest, MissingModeVariableFailsTheFrameNotTheNext) {
