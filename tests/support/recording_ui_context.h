@@ -15,7 +15,7 @@ namespace orv::test {
 
 struct RecordedItem {
     std::string label;
-    std::string value;  // a combo's preview, a text field's text
+    std::string value;  // a combo's preview, a text field's text, a list box's row
     ImVec2 min, max;
     ImVec2 Centre() const { return ImVec2(0.5f * (min.x + max.x), 0.5f * (min.y + max.y)); }
 };
@@ -144,7 +144,7 @@ public:
     bool ListBox(const char* label, int* current, const char* const items[], int count,
                  int heightInItems) override {
         const bool result = inner.ListBox(label, current, items, count, heightInItems);
-        Record(label);
+        Record(label, std::to_string(*current).c_str());
         return result;
     }
     bool BeginCombo(const char* label, const char* preview, int flags) override {

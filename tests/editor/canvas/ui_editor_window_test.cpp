@@ -2,7 +2,12 @@
 // list, the panel settings, duplicating, deleting, saving and loading.
 #include <gtest/gtest.h>
 
+#include <imgui_internal.h>
+
+#include <cfloat>
+#include <climits>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -456,6 +461,76 @@ TEST_F(UIEditorWindowTest, ObjectListShowsEveryPanelAndElementAndPicksTheSelecti
         EXPECT_EQ(g_canvas.selectedPanel, c.panel);
         EXPECT_EQ(g_canvas.selectedElement, c.element);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a user types into the settings stays within what Dear ImGui draws: the rows that
+// use the typed bounds in the same frame, and the canvas after it, neither crash nor assert.
+TEST_F(UIEditorWindowTest, TypedSettingsStayWithinWhatDearImGuiDraws) {
+    UIPanel& panel = AddPanel("Main");
+    auto& sliderInt = AddElement<UISliderInt>(panel, "si");
+    auto& sliderFloat = AddElement<UISliderFloat>(panel, "sf");
+    auto& combo = AddElement<UIComboBox>(panel, "cb");
+    auto& button = AddElement<UIButton>(panel, "b");
+    const struct Case {
+        int element;
+        const char* field;
+        const char* typed;
+        std::function<bool()> holds;
+    } cases[] = {
+        {0, "Min", "-2000000000", [&] { return sliderInt.min == INT_MIN / 2; }},
+        {0, "Max", "2147483647", [&] { return sliderInt.max == INT_MAX / 2; }},
+        {0, "Min", "999999999", [&] { return sliderInt.max >= sliderInt.min; }},
+        {1, "Max", "3e38", [&] { return sliderFloat.max == FLT_MAX / 2; }},
+        {1, "Min", "nan", [&] { return sliderFloat.min == 0.0f; }},
+        {2, "Options Count", "2000000000", [&] { return combo.options.size() == 1000u; }},
+        {3, "Border Flags (ImDrawFlags)", "17", [&] { return button.style.borderFlags == 16; }},
+        {3, "Corner Rounding", "1e30", [&] { return button.style.cornerRounding <= 256.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
+        Select(0, c.element);
+        Frame();
+        ASSERT_TRUE(TypeInto(c.field, c.typed));
+        Key(kEnter);
+        EXPECT_TRUE(c.holds());
+        orvrender::RunUIFrame(ui, [] {
+            ImVec2 scale(1, 1), origin(0, 0);
+            g_canvas.DrawAllPanels(scale, origin);
+            g_UIContext->End();
+        });
+    }
+}
+
+TEST_F(UIEditorWindowTest, OpensAtAUsableSizeTheFirstTimeAndTheObjectListFollowsTheSelection) {
+    // SetUp drew the window's first frame before any test placement.
+    ui.Destroy();
+    ui.Create();
+    ui.inner.SetDisplaySize(ImVec2(1280, 720));
+    ImVec2 scale(1, 1), origin(0, 0);
+    orvrender::RunUIFrame(ui, [&] {
+        g_canvas.DrawEditor(scale, origin);
+        ui.End();
+    });
+    const ImGuiWindow* window = ImGui::FindWindowByName("UI Editor");
+    ASSERT_NE(window, nullptr);
+    EXPECT_GE(window->Size.x, 800.0f);
+    EXPECT_GE(window->Size.y, 600.0f);
+
+    UIPanel& panel = AddPanel("Main");
+    AddElement<UILabel>(panel, "a");
+    AddElement<UILabel>(panel, "b");
+    Select(0, 1);
+    Frame();
+    const RecordedItem* list = ui.Find("##ObjectList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->value, "2") << "rows: the panel, a, b";
+    Select(-1, -1);
+    Frame();
+    EXPECT_EQ(ui.Find("##ObjectList")->value, "-1");
 }
 
 }  // namespace
