@@ -390,6 +390,7 @@ void Writer::TextArea(const UIInputTextArea& area) {
 void Writer::ProgressBar(const UIProgressBar& bar) {
     Key(kElement, "type", "\"ProgressBar\"");
     Key(kElement, "value", Number(*bar.value));
+    Key(kElement, "safeMode", Bool(bar.safeMode));
     Key(kElement, "updateScript", LuaQuote(bar.updateScript), false);
 }
 

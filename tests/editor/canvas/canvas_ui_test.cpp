@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "canvas_fixture.h"
+#include "orvEditor/panel_file.h"
+#include "tests/editor/shell/shell_frames.h"
 #include "orvEditor/ui_button.h"
 #include "orvEditor/value_elements.h"
 
@@ -221,6 +225,57 @@ TEST_F(CanvasTest, HideOnOutsideClickTestsTheRectangleTheWindowWasDrawnAt) {
         EXPECT_FALSE(panels[1].visible);
     }
     Frame([] { HidePanelsOnOutsideClick("Nothing"); });
+}
+
+}  // namespace
+
+namespace {
+
+using orv::test::CanvasTest;
+
+// The window shrinks to 400 x 300 and grows back, as the editor frame scales the canvas:
+// the design never changes, the windows come back where they were, Dear ImGui keeps no
+// settings of them; a move outside edit mode is the run's, and Load places anew.
+TEST_F(CanvasTest, ResizingTheWindowNeverChangesTheDesign) {
+    EditorMode() = true;
+    AddPanel("Free", ImVec2(900, 500), ImVec2(300, 200));
+    AddPanel("Fixed", ImVec2(1000, 600), ImVec2(200, 100)).isStatic = true;
+    const auto show = [&](ImVec2 display) {
+        Context().SetDisplaySize(display);
+        const auto scale = [](float ratio) { return std::clamp(ratio, 0.75f, 2.0f); };
+        canvasScale = ImVec2(scale(display.x / 1280.0f), scale(display.y / 720.0f));
+        g_UIScale = std::min(canvasScale.x, canvasScale.y);
+        Frame();
+        Frame();
+    };
+    show(ImVec2(1280, 720));
+    const std::string design = PanelFileText(panels);
+    const ImVec2 free = Window("Free")->Pos, fixed = Window("Fixed")->Pos;
+    EXPECT_EQ(free, ImVec2(900, 500));
+    show(ImVec2(400, 300));
+    EXPECT_LE(Window("Free")->Pos.x + Window("Free")->Size.x, 400.0f) << "kept on the small display";
+    EXPECT_EQ(PanelFileText(panels), design);
+    show(ImVec2(1280, 720));
+    EXPECT_EQ(Window("Free")->Pos, free);
+    EXPECT_EQ(Window("Fixed")->Pos, fixed);
+    EXPECT_EQ(PanelFileText(panels), design);
+    const std::string settings = ImGui::SaveIniSettingsToMemory();
+    EXPECT_EQ(settings.find("[Window][Free]"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("[Window][Fixed]"), std::string::npos);
+
+    EditorMode() = false;
+    ImGui::SetWindowPos("Free", ImVec2(5, 5));
+    Frame();
+    EXPECT_EQ(Window("Free")->Pos, ImVec2(5, 5)) << "the user's move in run mode";
+    EXPECT_EQ(PanelFileText(panels), design) << "is not a design change";
+    ASSERT_TRUE(LoadCanvasPanelsFromText(design, "design.lua"));
+    Frame();
+    EXPECT_EQ(Window("Free")->Pos, free) << "Load places every panel anew";
+
+    EditorMode() = true;
+    ImGui::SetWindowPos("Free", ImVec2(100, 50));
+    Frame();
+    EXPECT_EQ(panels[0].position, ImVec2(100, 50)) << "a move in edit mode is the design's";
 }
 
 }  // namespace

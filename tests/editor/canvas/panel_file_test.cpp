@@ -68,7 +68,7 @@ protected:
     }
 };
 
-// One element of every class the file keeps (and a progress bar it does not), with their
+// One element of every class the file keeps, with their
 // defaults; the button names a texture, the text area's text holds a quote.
 void FillEveryClass(UIPanel& panel) {
     auto& button = Add<UIButton>(panel, "b");
@@ -544,6 +544,7 @@ constexpr const char* kEveryClass = R"(            {
                 },
                 type = "ProgressBar",
                 value = 0,
+                safeMode = true,
                 updateScript = ""
             }
 )";
@@ -912,6 +913,89 @@ TEST_F(PanelFileTest, RefusedFilesLeaveTheCanvasAsItWas) {
         EXPECT_EQ(g_canvas.selectedPanel, 0);
         EXPECT_EQ(g_canvas.selectedElement, 0);
     }
+}
+
+// What the UI Editor sets survives Save then Load, compared field by field: the keys the
+// file gained (slider state keys, the progress bar, every element's base style block,
+// safe modes, the check box's value, the 1-float drag's value, paddings, the button's alpha
+// and border switch, the slideshow's transition) and the designed visibility.
+TEST_F(PanelFileTest, EveryFieldTheEditorSetsSurvivesSaveThenLoad) {
+    UIPanel& panel = AddPanel("P");
+    panel.designVisible = false;
+    const UIElementStyle look{0x11223344, 0x22334455, 0x33445566, 0x44556677, 0x55667788, 3.5f, 7, 9, 0.5f};
+    const auto base = [&](UIElement& e) -> UIElement& {
+        static_cast<UIElementStyle&>(e) = look;
+        e.safeMode = false;
+        return e;
+    };
+    auto& si = static_cast<UISliderInt&>(base(Add<UISliderInt>(panel, "si")));
+    si.stateKey = "intKey";
+    si.style.padding = ImVec2(3, 5);
+    auto& sf = static_cast<UISliderFloat&>(base(Add<UISliderFloat>(panel, "sf")));
+    sf.stateKey = "floatKey";
+    auto& bar = static_cast<UIProgressBar&>(base(Add<UIProgressBar>(panel, "p")));
+    *bar.value = 0.25f;
+    bar.updateScript = "progress";
+    *static_cast<UICheckbox&>(base(Add<UICheckbox>(panel, "c"))).checked = true;
+    *static_cast<UIDragFloat&>(base(Add<UIDragFloat>(panel, "df"))).value = 2.5f;
+    static_cast<UILabel&>(base(Add<UILabel>(panel, "l"))).padding = ImVec2(6, 7);
+    static_cast<UIDragFloat3&>(base(Add<UIDragFloat3>(panel, "d3"))).style.padding = ImVec2(8, 9);
+    auto& button = static_cast<UIButton&>(base(Add<UIButton>(panel, "b")));
+    button.style.alpha = 0.75f;
+    button.style.borderEnabled = false;
+    static_cast<UIImage&>(base(Add<UIImage>(panel, "i"))).crossFade = false;
+    base(Add<UIComboBox>(panel, "cb"));
+    base(Add<UIInputTextArea>(panel, "t"));
+    ASSERT_TRUE(SaveCanvasPanels(kPanelFilePath));
+    panels.clear();
+    ASSERT_TRUE(LoadCanvasPanels(kPanelFilePath));
+
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_FALSE(panels[0].designVisible);
+    EXPECT_FALSE(panels[0].visible);
+    const auto& elements = panels[0].elements;
+    ASSERT_EQ(elements.size(), 11u) << "the progress bar is kept";
+    for (const auto& e : elements) {
+        SCOPED_TRACE(e->id);
+        const UIElementStyle& got = *e;
+        EXPECT_EQ(got.bgColor, look.bgColor);
+        EXPECT_EQ(got.borderColor, look.borderColor);
+        EXPECT_EQ(got.fillColor, look.fillColor);
+        EXPECT_EQ(got.markColor, look.markColor);
+        EXPECT_EQ(got.textColor, look.textColor);
+        EXPECT_EQ(got.borderWidth, look.borderWidth);
+        EXPECT_EQ(got.rounding, look.rounding);
+        EXPECT_EQ(got.padding, look.padding);
+        EXPECT_EQ(got.alpha, look.alpha);
+        EXPECT_FALSE(e->safeMode);
+    }
+    const auto& siBack = dynamic_cast<const UISliderInt&>(*elements[0]);
+    EXPECT_EQ(siBack.stateKey, "intKey");
+    EXPECT_EQ(siBack.style.padding.x, 3.0f);
+    EXPECT_EQ(siBack.style.padding.y, 5.0f);
+    EXPECT_EQ(dynamic_cast<const UISliderFloat&>(*elements[1]).stateKey, "floatKey");
+    const auto& barBack = dynamic_cast<const UIProgressBar&>(*elements[2]);
+    EXPECT_EQ(*barBack.value, 0.25f);
+    EXPECT_EQ(barBack.updateScript, "progress");
+    EXPECT_TRUE(*dynamic_cast<const UICheckbox&>(*elements[3]).checked);
+    EXPECT_EQ(*dynamic_cast<const UIDragFloat&>(*elements[4]).value, 2.5f);
+    EXPECT_EQ(dynamic_cast<const UILabel&>(*elements[5]).padding.y, 7.0f);
+    EXPECT_EQ(dynamic_cast<const UIDragFloat3&>(*elements[6]).style.padding.y, 9.0f);
+    const auto& buttonBack = dynamic_cast<const UIButton&>(*elements[7]);
+    EXPECT_EQ(buttonBack.style.alpha, 0.75f);
+    EXPECT_FALSE(buttonBack.style.borderEnabled);
+    EXPECT_FALSE(dynamic_cast<const UIImage&>(*elements[8]).crossFade);
+}
+
+// A script that shows a panel at run time changes what is drawn, not what Save writes.
+TEST_F(PanelFileTest, SaveWritesTheDesignedVisibilityNotTheRuns) {
+    UIPanel& settings = AddPanel("Settings");
+    settings.visible = settings.designVisible = false;
+    settings.visible = true;  // as SetPanelVisibleByName does for a start-panel button
+    ASSERT_TRUE(SaveCanvasPanels(kPanelFilePath));
+    EXPECT_NE(FileText(kPanelFilePath).find("visible = false"), std::string::npos);
+    ASSERT_TRUE(LoadCanvasPanels(kPanelFilePath));
+    EXPECT_FALSE(panels[0].visible) << "the start screen is the design's";
 }
 
 }  // namespace
