@@ -102,6 +102,17 @@ void ClampFrameStyle(Limiter& limit, UIFrameStyle& style, const UIFrameStyle& de
     limit.CornerFlags("style.borderFlags", style.borderFlags);
 }
 
+// The alpha, rounding and padding that the label, the combo box and the text area hold
+// beside the base style block.
+template <class E>
+void ClampOwnLook(const ValueReport& report, E& element) {
+    Limiter limit(report);
+    const E& d = Defaults<E>();
+    limit.Float("style.alpha", element.alpha, d.alpha, kAlpha);
+    limit.Float("style.cornerRounding", element.cornerRounding, d.cornerRounding, kStyleLength);
+    limit.Vec2("style.padding", element.padding, d.padding, kStyleLength);
+}
+
 std::size_t CountSetting(const char* key, std::size_t fallback) {
     const std::optional<std::uint64_t> value =
         orv::PositiveSetting(key, std::numeric_limits<std::uint32_t>::max());
@@ -123,20 +134,12 @@ void UIElement::ClampValues(const ValueReport& report) {
 
 void UILabel::ClampValues(const ValueReport& report) {
     UIElement::ClampValues(report);
-    Limiter limit(report);
-    const UILabel& d = Defaults<UILabel>();
-    limit.Float("style.alpha", alpha, d.alpha, kAlpha);
-    limit.Float("style.cornerRounding", cornerRounding, d.cornerRounding, kStyleLength);
-    limit.Vec2("style.padding", padding, d.padding, kStyleLength);
+    ClampOwnLook(report, *this);
 }
 
 void UIComboBox::ClampValues(const ValueReport& report) {
     UIElement::ClampValues(report);
-    Limiter limit(report);
-    const UIComboBox& d = Defaults<UIComboBox>();
-    limit.Float("style.cornerRounding", cornerRounding, d.cornerRounding, kStyleLength);
-    limit.Vec2("style.padding", padding, d.padding, kStyleLength);
-    limit.Float("style.alpha", alpha, d.alpha, kAlpha);
+    ClampOwnLook(report, *this);
 }
 
 template <class T, class Self>
@@ -171,11 +174,7 @@ void UIDragFloat3::ClampValues(const ValueReport& report) {
 
 void UIInputTextArea::ClampValues(const ValueReport& report) {
     UIElement::ClampValues(report);
-    Limiter limit(report);
-    const UIInputTextArea& d = Defaults<UIInputTextArea>();
-    limit.Float("style.alpha", alpha, d.alpha, kAlpha);
-    limit.Float("style.cornerRounding", cornerRounding, d.cornerRounding, kStyleLength);
-    limit.Vec2("style.padding", padding, d.padding, kStyleLength);
+    ClampOwnLook(report, *this);
 }
 
 void UIProgressBar::ClampValues(const ValueReport& report) {

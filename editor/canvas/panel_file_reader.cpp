@@ -240,6 +240,19 @@ std::unique_ptr<UIElement> ReadCheckbox(const Fields& f) {
     return box;
 }
 
+// The style table the label and the text area share.
+template <class E>
+void ReadTextStyle(const Fields& f, E& element, ImU32 E::*background) {
+    const std::optional<Fields> style = f.Sub("style");
+    if (!style) return;
+    style->Color("bgColor", element.*background);
+    style->Color("textColor", element.textColor);
+    style->Color("borderColor", element.borderColor);
+    style->Float("alpha", element.alpha);
+    style->Float("cornerRounding", element.cornerRounding);
+    style->Vec2("padding", element.padding);
+}
+
 std::unique_ptr<UIElement> ReadLabel(const Fields& f) {
     auto label = std::make_unique<UILabel>();
     label->text = "Label";
@@ -247,14 +260,7 @@ std::unique_ptr<UIElement> ReadLabel(const Fields& f) {
     f.Text("script", label->script);
     f.Text("name", label->name);
     f.Text("label", label->label);
-    if (const std::optional<Fields> style = f.Sub("style")) {
-        style->Color("bgColor", label->bgColor);
-        style->Color("textColor", label->textColor);
-        style->Color("borderColor", label->borderColor);
-        style->Float("alpha", label->alpha);
-        style->Float("cornerRounding", label->cornerRounding);
-        style->Vec2("padding", label->padding);
-    }
+    ReadTextStyle(f, *label, &UILabel::bgColor);
     return label;
 }
 
@@ -401,14 +407,7 @@ std::unique_ptr<UIElement> ReadTextArea(const Fields& f) {
     f.Text("script", area->script);
     f.Text("name", area->name);
     f.Text("stateKey", area->stateKey);
-    if (const std::optional<Fields> style = f.Sub("style")) {
-        style->Color("bgColor", area->frameColor);
-        style->Color("textColor", area->textColor);
-        style->Color("borderColor", area->borderColor);
-        style->Float("alpha", area->alpha);
-        style->Float("cornerRounding", area->cornerRounding);
-        style->Vec2("padding", area->padding);
-    }
+    ReadTextStyle(f, *area, &UIInputTextArea::frameColor);
     return area;
 }
 

@@ -118,6 +118,8 @@ private:
     void ProgressBar(const UIProgressBar& bar);
     void SafeModeOnly(const UIElement& element, const char* type);
     void ElementStyle(const UIElementStyle& style);
+    template <class E>
+    void TextStyle(const E& element, const ImU32 E::*background);
 };
 
 void Writer::Panel(const UIPanel& panel) {
@@ -191,6 +193,19 @@ void Writer::ElementStyle(const UIElementStyle& style) {
     Close(kElement, true);
 }
 
+// The style table the label and the text area share.
+template <class E>
+void Writer::TextStyle(const E& element, const ImU32 E::*background) {
+    Open(kElement, "style");
+    Key(kStyle, "bgColor", Color(element.*background));
+    Key(kStyle, "textColor", Color(element.textColor));
+    Key(kStyle, "borderColor", Color(element.borderColor));
+    Key(kStyle, "alpha", Number(element.alpha));
+    Key(kStyle, "cornerRounding", Number(element.cornerRounding));
+    Key(kStyle, "padding", Vector(element.padding), false);
+    Close(kElement, false);
+}
+
 // The texture is written as the name held, so it finds the same texture when read.
 void Writer::ButtonStyle(const UIButtonStyle& style) {
     Open(kElement, "style");
@@ -239,14 +254,7 @@ void Writer::Label(const UILabel& label) {
     Key(kElement, "name", LuaQuote(label.name));
     Key(kElement, "label", LuaQuote(label.label));
     Key(kElement, "safeMode", Bool(label.safeMode));
-    Open(kElement, "style");
-    Key(kStyle, "bgColor", Color(label.bgColor));
-    Key(kStyle, "textColor", Color(label.textColor));
-    Key(kStyle, "borderColor", Color(label.borderColor));
-    Key(kStyle, "alpha", Number(label.alpha));
-    Key(kStyle, "cornerRounding", Number(label.cornerRounding));
-    Key(kStyle, "padding", Vector(label.padding), false);
-    Close(kElement, false);
+    TextStyle(label, &UILabel::bgColor);
 }
 
 void Writer::DragFloat3(const UIDragFloat3& drag) {
@@ -377,14 +385,7 @@ void Writer::TextArea(const UIInputTextArea& area) {
     Key(kElement, "name", LuaQuote(area.name));
     Key(kElement, "safeMode", Bool(area.safeMode));
     Key(kElement, "stateKey", LuaQuote(area.stateKey));
-    Open(kElement, "style");
-    Key(kStyle, "bgColor", Color(area.frameColor));
-    Key(kStyle, "textColor", Color(area.textColor));
-    Key(kStyle, "borderColor", Color(area.borderColor));
-    Key(kStyle, "alpha", Number(area.alpha));
-    Key(kStyle, "cornerRounding", Number(area.cornerRounding));
-    Key(kStyle, "padding", Vector(area.padding), false);
-    Close(kElement, false);
+    TextStyle(area, &UIInputTextArea::frameColor);
 }
 
 void Writer::ProgressBar(const UIProgressBar& bar) {

@@ -343,7 +343,7 @@ void CanvasUI::DrawEditor(ImVec2& canvasScale, ImVec2&) {
         ui.SetNextWindowPos(kFirstPosition, ImGuiCond_FirstUseEver);
         ui.SetNextWindowSize(kFirstSize, ImGuiCond_FirstUseEver);
     }
-    canvas::WindowScope window(ui, kWindowName, 0);
+    canvas::WindowScope window(ui, ui.BeginWindow(kWindowName, 0));
     if (!window) return;
     ui.Columns(2, nullptr, true);
     ui.SetColumnWidth(0, kPaletteColumnWidth);

@@ -73,16 +73,17 @@ private:
     IUIContext& ui;
 };
 
-// A window without a close box, ended at the end of the scope only when it opened.
-class WindowScope {
+// What a Begin opened (a window without a close box, a popup or a modal), ended by the
+// matching End at the end of the scope, only when it opened.
+template <void (IUIContext::*End)()>
+class OpenedScope {
 public:
-    WindowScope(IUIContext& context, const char* name, int flags)
-        : ui(context), open(ui.BeginWindow(name, flags)) {}
-    ~WindowScope() {
-        if (open) ui.EndWindow();
+    OpenedScope(IUIContext& context, bool opened) : ui(context), open(opened) {}
+    ~OpenedScope() {
+        if (open) (ui.*End)();
     }
-    WindowScope(const WindowScope&) = delete;
-    WindowScope& operator=(const WindowScope&) = delete;
+    OpenedScope(const OpenedScope&) = delete;
+    OpenedScope& operator=(const OpenedScope&) = delete;
 
     explicit operator bool() const { return open; }
 
@@ -91,21 +92,7 @@ private:
     bool open;
 };
 
-// A popup or modal that opened, ended at the end of the scope.
-class PopupScope {
-public:
-    explicit PopupScope(IUIContext& context, bool opened) : ui(context), open(opened) {}
-    ~PopupScope() {
-        if (open) ui.EndPopup();
-    }
-    PopupScope(const PopupScope&) = delete;
-    PopupScope& operator=(const PopupScope&) = delete;
-
-    explicit operator bool() const { return open; }
-
-private:
-    IUIContext& ui;
-    bool open;
-};
+using WindowScope = OpenedScope<&IUIContext::EndWindow>;
+using PopupScope = OpenedScope<&IUIContext::EndPopup>;
 
 }  // namespace canvas
