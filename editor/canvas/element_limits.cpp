@@ -58,7 +58,9 @@ public:
     void Color(const char* field, ImVec4& value, const ImVec4& fallback) {
         Floats(field, &value.x, &fallback.x, 4, kAlpha);
     }
-    void Int(const char* field, int& value, int low, int high) { Set(field, value, std::clamp(value, low, high)); }
+    void Int(const char* field, int& value, int low, int high) {
+        Set(field, value, std::clamp(value, low, high));
+    }
     void CornerFlags(const char* field, int& flags) { Set(field, flags, flags & kCornerFlags); }
     // Slider bounds and value within the half ranges, then max raised to min.
     void Bounds(int& min, int& max, int& value) {
@@ -78,7 +80,8 @@ private:
     void Floats(const char* field, float* parts, const float* fallbacks, int count, Range range) {
         bool changed = false;
         for (int i = 0; i < count; ++i) {
-            const float sane = std::isfinite(parts[i]) ? std::clamp(parts[i], range.min, range.max) : fallbacks[i];
+            const float sane =
+                std::isfinite(parts[i]) ? std::clamp(parts[i], range.min, range.max) : fallbacks[i];
             changed |= !(parts[i] == sane);  // a NaN is never equal
             parts[i] = sane;
         }

@@ -487,7 +487,8 @@ private:
     }
 
     [[noreturn]] static void Refuse(const char* what, std::size_t limit, const char* setting) {
-        throw std::length_error("more than " + std::to_string(limit) + " " + what + " (setting " + setting + ")");
+        throw std::length_error("more than " + std::to_string(limit) + " " + what + " (setting " + setting +
+                                ")");
     }
 
     ValueReport Reporter(const std::string& what) const {
@@ -557,8 +558,10 @@ private:
         f.Vec2("size", element->size);
         f.Flag("safeMode", element->safeMode);
         if (const std::optional<Fields> style = f.Sub("elementStyle")) ReadElementStyle(*style, *element);
-        if (auto* combo = dynamic_cast<UIComboBox*>(element.get())) CapItems(combo->options, element->id, "items");
-        if (auto* image = dynamic_cast<UIImage*>(element.get())) CapItems(image->imagePaths, element->id, "imagePaths");
+        if (auto* combo = dynamic_cast<UIComboBox*>(element.get()))
+            CapItems(combo->options, element->id, "items");
+        if (auto* image = dynamic_cast<UIImage*>(element.get()))
+            CapItems(image->imagePaths, element->id, "imagePaths");
         element->ClampValues(Reporter("element \"" + element->id + "\""));
         return element;
     }

@@ -189,7 +189,8 @@ struct ObjectList {
             if (entries[i].panel == canvas.selectedPanel && entries[i].element == canvas.selectedElement)
                 return static_cast<int>(i);
         for (std::size_t i = 0; i < entries.size(); ++i)  // an element index gone stale shows its panel
-            if (entries[i].panel == canvas.selectedPanel && entries[i].element == -1) return static_cast<int>(i);
+            if (entries[i].panel == canvas.selectedPanel && entries[i].element == -1)
+                return static_cast<int>(i);
         return -1;
     }
 

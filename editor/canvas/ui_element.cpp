@@ -110,9 +110,9 @@ bool UIElement::EditModeInteraction(const ImVec2& scale, const ImVec2& screenPos
 
 void UIElement::DrawSelectionOutline(const ImVec2& screenPos, const ImVec2& screenSize) const {
     if (!selected) return;
-    g_UIContext->GetWindowDrawList()->AddRect(
-        screenPos, ImVec2(screenPos.x + screenSize.x, screenPos.y + screenSize.y), kSelectionOutline, 2.0f, 0,
-        2.0f);
+    g_UIContext->GetWindowDrawList()->AddRect(screenPos,
+                                              ImVec2(screenPos.x + screenSize.x, screenPos.y + screenSize.y),
+                                              kSelectionOutline, 2.0f, 0, 2.0f);
 }
 
 void UIElement::DrawGeneralProperties(IUIContext& ui) {

@@ -414,8 +414,8 @@ void UIInputTextArea::Draw(const ImVec2& scale, const ImVec2& origin, ElementCal
     styles.Color(ImGuiCol_Text, textColor);
     if (EditModeInteraction(scale, rect.pos, rect.size, onScript)) {
         // The text field's own child window would take the mouse: edit mode shows its look only.
-        ui.GetWindowDrawList()->AddRectFilled(rect.pos, ImVec2(rect.pos.x + rect.size.x, rect.pos.y + rect.size.y),
-                                              frameColor, cornerRounding);
+        ui.GetWindowDrawList()->AddRectFilled(
+            rect.pos, ImVec2(rect.pos.x + rect.size.x, rect.pos.y + rect.size.y), frameColor, cornerRounding);
         TextBox(ui, "##TextAreaPreview", rect, *text, true);
         styles.Pop();
         DrawSelectionOutline(rect.pos, rect.size);

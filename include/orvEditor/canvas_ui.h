@@ -28,9 +28,9 @@ struct UIPanel {
     bool hasInitialPosition = false;
     bool borderless =
         false;  // no title bar, resize, scroll bar, collapse or background; the switches are ignored
-    bool visible = true;          // drawn at all: what scripts show and hide at run time
-    bool designVisible = true;    // visible as designed: what Save writes and Load restores
-    bool needsPlacement = true;   // next frame places the window at position and size (not saved)
+    bool visible = true;         // drawn at all: what scripts show and hide at run time
+    bool designVisible = true;   // visible as designed: what Save writes and Load restores
+    bool needsPlacement = true;  // next frame places the window at position and size (not saved)
     bool noTitleBar = false;
     bool noResize = false;
     bool noMove = false;

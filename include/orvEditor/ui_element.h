@@ -68,10 +68,10 @@ protected:
     UIElement(const UIElement&) = default;
     UIElement& operator=(const UIElement&) = default;
 
-    // Run first in Draw; leaves the cursor at screenPos. In edit mode a hit area over the element's rectangle takes the
-    // mouse, so the element's own item neither hovers nor activates; a left or right press
-    // selects (onScript), a left drag moves and a right drag resizes (never below 20) by the
-    // pointer's movement since the press. True in edit mode. Throws when "ui_editor_mode" is missing.
+    // Run first in Draw; leaves the cursor at screenPos. In edit mode a hit area over the element's rectangle
+    // takes the mouse, so the element's own item neither hovers nor activates; a left or right press selects
+    // (onScript), a left drag moves and a right drag resizes (never below 20) by the pointer's movement since
+    // the press. True in edit mode. Throws when "ui_editor_mode" is missing.
     bool EditModeInteraction(const ImVec2& scale, const ImVec2& screenPos, const ImVec2& screenSize,
                              const ElementCallback& onScript);
     // Run last in Draw: the gold outline when selected in edit mode.

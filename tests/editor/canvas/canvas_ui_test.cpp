@@ -9,9 +9,9 @@
 
 #include "canvas_fixture.h"
 #include "orvEditor/panel_file.h"
-#include "tests/editor/shell/shell_frames.h"
 #include "orvEditor/ui_button.h"
 #include "orvEditor/value_elements.h"
+#include "tests/editor/shell/shell_frames.h"
 
 namespace {
 
@@ -207,7 +207,7 @@ TEST_F(CanvasTest, ScriptGrowsTheCanvasAndRemovesItsElementDuringThePass) {
 }
 
 TEST_F(CanvasTest, HideOnOutsideClickTestsTheRectangleTheWindowWasDrawnAt) {
-    canvasScale = ImVec2(2, 1);  // the UI scale stays 1
+    canvasScale = ImVec2(2, 1);                                        // the UI scale stays 1
     AddPanel("Menu", ImVec2(10, 10), ImVec2(50, 50)).isStatic = true;  // drawn from (20, 10) to (120, 60)
     AddPanel("Menu", ImVec2(300, 10), ImVec2(50, 50)).visible = false;
     struct Case {

@@ -24,7 +24,8 @@ protected:
         for (bool editMode : {false, true}) {
             EditorMode() = editMode;
             input.mousePos = ImVec2(40, 40);
-            for (int i = 0; i < 3; ++i) EXPECT_TRUE(Frame()) << "frame " << i << (editMode ? " in edit mode" : "");
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(Frame()) << "frame " << i << (editMode ? " in edit mode" : "");
         }
         GetRegisteredVar<bool>("ui_show_greed_canvas") = false;
     }
@@ -42,7 +43,8 @@ TEST_F(HostilePanelFileTest, EveryFileReadsOrIsRefusedAndDrawsWithoutACrash) {
         const char* logged;    // the field named in the log, null for none
     } cases[] = {
         {"panel rounding 1e30", "", nullptr},
-        {"label size NaN by 1e30", R"({ type = "label", id = "l", size = { 0/0, 1e30 } })", "element \"l\": size"},
+        {"label size NaN by 1e30", R"({ type = "label", id = "l", size = { 0/0, 1e30 } })",
+         "element \"l\": size"},
         {"slider int bounds past Dear ImGui's half range",
          R"({ type = "SliderInt", id = "si", min = "-2000000000", max = 2147483647, size = { 100, 20 } })",
          "element \"si\": min"},
@@ -50,7 +52,8 @@ TEST_F(HostilePanelFileTest, EveryFileReadsOrIsRefusedAndDrawsWithoutACrash) {
          "element \"sf\": max"},
         {"min above max", R"({ type = "SliderInt", id = "si", min = "50", max = "10", size = { 100, 20 } })",
          "element \"si\": max"},
-        {"legacy corner flags", R"({ type = "button", id = "b", size = { 50, 20 }, style = { borderFlags = 17 } })",
+        {"legacy corner flags",
+         R"({ type = "button", id = "b", size = { 50, 20 }, style = { borderFlags = 17 } })",
          "element \"b\": style.borderFlags"},
         {"button rounding and scales", R"({ type = "button", id = "b", size = { 50, 20 },
              style = { cornerRounding = 1e30, hoverScale = 1e30, animSpeed = 1e30, padding = { 0/0, -1 } } })",
@@ -64,20 +67,23 @@ TEST_F(HostilePanelFileTest, EveryFileReadsOrIsRefusedAndDrawsWithoutACrash) {
         {"base style not a number", R"({ type = "checkbox", id = "c", size = { 100, 20 },
              elementStyle = { rounding = 0/0, borderWidth = 1e30, alpha = -5 } })",
          "element \"c\": elementStyle.rounding"},
-        {"text area padding", R"({ type = "TextArea", id = "t", size = { 100, 40 }, style = { padding = { 1e30, 0/0 } } })",
+        {"text area padding",
+         R"({ type = "TextArea", id = "t", size = { 100, 40 }, style = { padding = { 1e30, 0/0 } } })",
          "element \"t\": style.padding"},
         {"drag values", R"({ type = "DragFloat3", id = "d", value = "1e39, -1e39, 0", size = { 100, 20 } },
              { type = "DragFloat", id = "df", speed = 0/0, min = "-inf", max = "3e38" })",
          "element \"df\": speed"},
-        {"separator thickness", R"({ type = "Separator", id = "s", style = { thickness = 1e30, padding = 0/0 } })",
+        {"separator thickness",
+         R"({ type = "Separator", id = "s", style = { thickness = 1e30, padding = 0/0 } })",
          "element \"s\": style.thickness"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LOG.ClearLogs();
-        const std::string file = std::string("panels = { { name = \"P\", position = { 1e30, 0/0 }, size = { 0/0, 1e30 },") +
-                                 " gridScale = 1e-30, style = { rounding = 1e30, alpha = 0/0, padding = 1e30 }," +
-                                 " elements = { " + c.elements + " } } }";
+        const std::string file =
+            std::string("panels = { { name = \"P\", position = { 1e30, 0/0 }, size = { 0/0, 1e30 },") +
+            " gridScale = 1e-30, style = { rounding = 1e30, alpha = 0/0, padding = 1e30 }," +
+            " elements = { " + c.elements + " } } }";
         ASSERT_TRUE(LoadCanvasPanelsFromText(file, "@hostile.lua"));
         EXPECT_TRUE(Logged("[PanelFile] hostile.lua: panel \"Panel\": style.rounding"));
         if (c.logged) EXPECT_TRUE(Logged("[PanelFile] hostile.lua: " + std::string(c.logged))) << c.logged;
@@ -102,7 +108,8 @@ TEST_F(HostilePanelFileTest, CountsPastTheirSettingsAreCutOrRefuseTheFile) {
         const char* file;
         const char* message;
     } refused[] = {
-        {"panels = {} for i = 1, 30000 do panels[i] = {} end", "more than 256 panels (setting canvas_max_panels)"},
+        {"panels = {} for i = 1, 30000 do panels[i] = {} end",
+         "more than 256 panels (setting canvas_max_panels)"},
         {"local e = {} for i = 1, 5000 do e[i] = { type = 'label' } end panels = { { elements = e } }",
          "more than 4096 elements (setting canvas_max_elements)"},
     };
@@ -110,7 +117,8 @@ TEST_F(HostilePanelFileTest, CountsPastTheirSettingsAreCutOrRefuseTheFile) {
         SCOPED_TRACE(r.message);
         testing::internal::CaptureStderr();
         EXPECT_FALSE(LoadCanvasPanelsFromText(r.file, "@flood.lua"));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Lua load error: flood.lua: ") + r.message + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("Lua load error: flood.lua: ") + r.message + "\n");
         EXPECT_EQ(panels.size(), 1u) << "the canvas as it was";
     }
 }

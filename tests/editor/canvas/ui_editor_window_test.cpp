@@ -1,7 +1,6 @@
 // The UI Editor window driven by scripted clicks: new panels, the palette, the object
 // list, the panel settings, duplicating, deleting, saving and loading.
 #include <gtest/gtest.h>
-
 #include <imgui_internal.h>
 
 #include <cfloat>

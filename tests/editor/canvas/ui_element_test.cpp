@@ -85,7 +85,8 @@ TEST_F(EditModeTest, OutlineShowsOnTheSelectedElementInEditModeOnly) {
         g_canvas.selectedPanel = c.panel;
         g_canvas.selectedElement = c.element;
         Frame();
-        EXPECT_EQ(orv::test::DrawsColor(Window("Tools"), kGold), c.outline) << c.editMode << c.panel << c.element;
+        EXPECT_EQ(orv::test::DrawsColor(Window("Tools"), kGold), c.outline)
+            << c.editMode << c.panel << c.element;
     }
 }
 
@@ -165,14 +166,16 @@ using orv::test::CanvasTest;
 TEST_F(CanvasTest, EveryElementClassMovesWithThePointerInEditModeAndDoesNothingElse) {
     int clicks = 0;
     const std::vector<std::pair<const char*, std::function<std::unique_ptr<UIElement>()>>> classes = {
-        {"button", [&] {
+        {"button",
+         [&] {
              auto button = std::make_unique<UIButton>();
              button->label = "Go";
              button->onClick = [&] { ++clicks; };
              return button;
          }},
         {"checkbox", [] { return std::make_unique<UICheckbox>(); }},
-        {"label", [] {
+        {"label",
+         [] {
              auto label = std::make_unique<UILabel>();
              label->text = "Text";
              return label;
