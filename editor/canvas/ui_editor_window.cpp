@@ -270,6 +270,7 @@ void DrawPanelSettings(IUIContext& ui, CanvasUI& canvas) {
         {"Horisontal Scrollbar", &UIPanel::HorisontalScrollbar}};
     for (const auto& [label, field] : switches) ui.Checkbox(label, &(panel.*field));
     EditColor(ui, "Background Color", panel.bgColor);
+    ClampPanelValues(panel, {});  // before the buttons below, which may move or remove it
     ui.SeparatorText("Script");
     if (ui.Button("Delete Panel")) {
         canvas.RemovePanel(canvas.selectedPanel);
@@ -277,7 +278,6 @@ void DrawPanelSettings(IUIContext& ui, CanvasUI& canvas) {
     }
     ui.SameLine(0.0f, -1.0f);
     if (ui.Button("Duplicate")) DuplicatePanel(canvas.selectedPanel);
-    ClampPanelValues(panel, {});
 }
 
 void DrawElementSettings(IUIContext& ui, CanvasUI& canvas) {
