@@ -194,10 +194,10 @@ void CanvasUI::DrawPanel(int index, const ImVec2& display, float uiScale, const 
         panel.position = ImVec2(windowPos.x / canvasScale.x, windowPos.y / canvasScale.y);
         panel.size = ImVec2(std::clamp(windowSize.x / canvasScale.x, 100.0f, 5000.0f),
                             std::clamp(windowSize.y / canvasScale.y, 100.0f, 5000.0f));
+        panel.hasInitialPosition = true;
     }
     panel.screenPos = windowPos;
     panel.screenSize = windowSize;
-    if (!panel.isStatic) panel.hasInitialPosition = true;
     if (index == selectedPanel && *canvas::kShowCanvasGrid) {
         const float wheel = ui.GetIO()->MouseWheel;
         if (wheel != 0.0f && ui.IsWindowHovered(0))

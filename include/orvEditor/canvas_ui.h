@@ -25,7 +25,7 @@ struct UIPanel {
     float alpha = 1.0f;
     ImVec2 screenPos{0, 0};   // where the window was in the last frame it was open (not saved)
     ImVec2 screenSize{0, 0};  // its size then (not saved)
-    bool hasInitialPosition = false;
+    bool hasInitialPosition = false;  // set once the user placed the window in edit mode
     bool borderless =
         false;  // no title bar, resize, scroll bar, collapse or background; the switches are ignored
     bool visible = true;         // drawn at all: what scripts show and hide at run time

@@ -109,9 +109,10 @@ TEST_F(CanvasTest, FreePanelReadsTheUsersResizeBackInCanvasUnitsInEditMode) {
     UIPanel& panel = AddPanel("Free", ImVec2(400, 200), ImVec2(400, 300));
     Frame();
     EXPECT_FLOAT_EQ(panels[0].position.x, 400.0f);
-    EXPECT_TRUE(panels[0].hasInitialPosition);
+    EXPECT_FALSE(panels[0].hasInitialPosition) << "drawing alone changes nothing of the design";
     ImGui::SetWindowSize("Free", ImVec2(50, 50));  // the user shrinks it
     Frame();
+    EXPECT_TRUE(panels[0].hasInitialPosition);
     EXPECT_FLOAT_EQ(panels[0].size.x, 100.0f) << "50 pixels at scale 0.5 would be 100, the lower bound";
     EXPECT_FLOAT_EQ(panels[0].size.y, 100.0f);
     canvasScale = ImVec2(1, 1);
