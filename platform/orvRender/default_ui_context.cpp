@@ -388,6 +388,10 @@ bool DefaultUIContext::BeginPopup(const char* id, int flags) {
     if (!HaveFrame()) return false;
     return ImGui::BeginPopup(id, flags);
 }
+bool DefaultUIContext::BeginPopupModal(const char* name, int flags) {
+    if (!HaveFrame()) return false;
+    return ImGui::BeginPopupModal(name, nullptr, flags);
+}
 void DefaultUIContext::EndPopup() {
     CloseWindowOfKind(WindowKind::Popup, "EndPopup");
 }
