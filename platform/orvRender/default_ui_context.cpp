@@ -387,6 +387,10 @@ bool DefaultUIContext::BeginPopup(const char* id, int flags) {
     if (!HaveFrame()) return false;
     return ImGui::BeginPopup(id, flags);
 }
+bool DefaultUIContext::BeginPopupModal(const char* id, int flags) {
+    if (!HaveFrame()) return false;
+    return ImGui::BeginPopupModal(id, nullptr, flags);
+}
 void DefaultUIContext::EndPopup() {
     CloseWindowOfKind(WindowKind::Popup, "EndPopup");
 }

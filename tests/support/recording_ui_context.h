@@ -73,6 +73,7 @@ public:
     ImDrawList* GetForegroundDrawList() override { return inner.GetForegroundDrawList(); }
     void OpenPopup(const char* id, int flags) override { inner.OpenPopup(id, flags); }
     bool BeginPopup(const char* id, int flags) override { return inner.BeginPopup(id, flags); }
+    bool BeginPopupModal(const char* id, int flags) override { return inner.BeginPopupModal(id, flags); }
     void EndPopup() override { inner.EndPopup(); }
     void CloseCurrentPopup() override { inner.CloseCurrentPopup(); }
     void Text(const char* fmt, ...) override {
