@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "orvCore/logger.h"
-#include "orvCore/number_text.h"
 #include "orvCore/variable_registry.h"
 
 namespace {
@@ -78,30 +77,6 @@ CommandMatch FindCommand(const ConsoleCommands::CommandMap& commands, const std:
     return {};
 }
 
-std::string FloatText(float value) {
-    return orv::FormatGeneral(value);
-}
-std::string IntText(int value) {
-    return std::to_string(value);
-}
-
-// The value as `get` shows it; the other types show nothing after " = ".
-std::string ValueText(const RegisteredVar& var) {
-    if (!var.ptr) return "";  // registered without storage: nothing to show
-    switch (var.type) {
-        case VarType::Bool:
-            return *static_cast<const bool*>(var.ptr) ? "true" : "false";
-        case VarType::Int:
-            return IntText(*static_cast<const int*>(var.ptr));
-        case VarType::Float:
-            return FloatText(*static_cast<const float*>(var.ptr));
-        case VarType::String:
-            return *static_cast<const std::string*>(var.ptr);
-        default:
-            return "";
-    }
-}
-
 // listvars names only the scalar types.
 std::string ListedTypeText(VarType type) {
     switch (type) {
@@ -126,7 +101,7 @@ void GetCommand(const std::vector<std::string>& args) {
     const std::string& name = args[0];
     const RegisteredVar* var = FindGlobal(name);
     if (!var) return Fail("Variable not found: " + name, kLineGetNotFound);
-    Inform(name + " = " + ValueText(*var));
+    Inform(name + " = " + VariableValueText(*var));
 }
 
 // True when the text was stored by the registry's rules; conversion errors are false.

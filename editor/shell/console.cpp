@@ -165,22 +165,6 @@ const RegisteredVar* FindVariableByShortName(const std::string& name) {
     return nullptr;
 }
 
-std::string ValueText(const RegisteredVar& var) {
-    if (!var.ptr) return "";
-    switch (var.type) {
-        case VarType::Bool:
-            return *static_cast<const bool*>(var.ptr) ? "true" : "false";
-        case VarType::Int:
-            return std::to_string(*static_cast<const int*>(var.ptr));
-        case VarType::Float:
-            return orv::FormatGeneral(*static_cast<const float*>(var.ptr));
-        case VarType::String:
-            return *static_cast<const std::string*>(var.ptr);
-        default:
-            return "";
-    }
-}
-
 void AssignVariable(const RegisteredVar& var, const std::string& name, const std::string& value) {
     if (var.ptr) {
         try {
@@ -374,7 +358,7 @@ void RunConsoleLine(const std::string& line) {
     SplitAssignment(line, name, value);
     if (const RegisteredVar* var = FindVariableByShortName(name)) {
         if (value.empty())
-            LOG.Info(name + " = " + ValueText(*var), 0);
+            LOG.Info(name + " = " + VariableValueText(*var), 0);
         else
             AssignVariable(*var, name, value);
         return;

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "orvCore/build_info.h"
+#include "orvCore/file_io.h"
+#include "orvCore/variable_registry.h"
 #include "orvEditor/auto_function.h"
 #include "orvEditor/canvas_ui.h"
 #include "orvEditor/console.h"
@@ -123,6 +125,10 @@ TEST_F(UIEditorTest, StartsOverAnEmptyTreeInOrderAndReachesAFrame) {
     EXPECT_EQ(mc_ProgressReporter, &g_UIProgressReporter);
     EXPECT_EQ(g_ToastReporter, &g_UIToastReporter);
     EXPECT_EQ(ms_ToastReporter, &g_UIToastReporter);
+    // The variables registered as the libraries loaded are in the registration log.
+    std::string log;
+    ASSERT_TRUE(orv::ReadRegularFile(kRegistryLogFile, log));
+    EXPECT_NE(log.find("[VAR] ui_show_greed_canvas = false\n"), std::string::npos) << log;
 
     Frame();
     EXPECT_EQ(orvrender::CallCount("DrawNavigationPanel"), 1);
