@@ -37,11 +37,16 @@ void FramePacer::WaitForNextFrame(GLFWwindow* window) {
         glfwWaitEventsTimeout(left);
 }
 
-RedrawFilter::RedrawFilter(GLFWwindow* window) {
+RedrawFilter::RedrawFilter(GLFWwindow* redrawnWindow) : window(redrawnWindow) {
     glfwSetWindowUserPointer(window, this);
     glfwSetWindowRefreshCallback(window, [](GLFWwindow* damagedWindow) {
         static_cast<RedrawFilter*>(glfwGetWindowUserPointer(damagedWindow))->damaged = true;
     });
+}
+
+RedrawFilter::~RedrawFilter() {
+    glfwSetWindowRefreshCallback(window, nullptr);
+    glfwSetWindowUserPointer(window, nullptr);
 }
 
 bool RedrawFilter::Changed(const ImDrawData& data, int framebufferWidth, int framebufferHeight) {

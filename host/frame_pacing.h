@@ -26,10 +26,16 @@ private:
 class RedrawFilter {
 public:
     explicit RedrawFilter(GLFWwindow* window);
+    // Takes its redraw callback off the window.
+    ~RedrawFilter();
+    RedrawFilter(const RedrawFilter&) = delete;
+    RedrawFilter& operator=(const RedrawFilter&) = delete;
+
     // True when the frame must be drawn; remembers it as the one on screen.
     bool Changed(const ImDrawData& data, int framebufferWidth, int framebufferHeight);
 
 private:
+    GLFWwindow* window;
     std::vector<std::size_t> shown;  // the signature of the frame on screen
     std::vector<std::size_t> signature;
     bool damaged = true;
