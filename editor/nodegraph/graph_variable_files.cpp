@@ -493,6 +493,7 @@ void ReloadGlobalVars(const std::string& path) {
         std::cerr << "[LuaInit] Error loading Lua (" << path << "): " << read.error << "\n";
         return;
     }
+    std::vector<std::string> bools;
     for (const auto& variable : read.variables) {
         if (!variable.name || !variable.type) continue;
         const std::string& type = *variable.type;
@@ -501,25 +502,17 @@ void ReloadGlobalVars(const std::string& path) {
             continue;
         }
         orv::nodegraph::RegisterFileVariable(orv::nodegraph::g_globalRegistry, variable);
-        if (type != "bool") LogVariableName(*variable.name);
+        if (type == "bool")
+            bools.push_back(*variable.name);
+        else
+            LogVariableName(*variable.name);
     }
+    LogRegisteredVariables(bools);
 }
 
 void LogVariableName(const std::string& name) {
     std::set<std::string>& names = orv::nodegraph::g_loggedVariableNames;
     if (names.count(name)) return;
-    if (names.empty()) {
-        std::string log;
-        orv::ReadRegularFile("auto_registry_log.txt", log);
-        for (std::size_t start = 0; start < log.size();) {
-            std::size_t end = log.find('\n', start);
-            if (end == std::string::npos) end = log.size();
-            const std::string_view line(log.data() + start, end - start);
-            start = end + 1;
-            if (!line.starts_with("[VAR] ")) continue;
-            const std::size_t equals = line.find(" = ", 6);
-            if (equals != std::string_view::npos) names.emplace(line.substr(6, equals - 6));
-        }
-    }
+    if (names.empty()) names = RegistryLogNames();
     names.insert(name);
 }

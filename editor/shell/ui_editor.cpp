@@ -2,6 +2,7 @@
 // and the loader of start-up variable values.
 #include "orvEditor/ui_editor.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -98,7 +99,20 @@ UIEditor::~UIEditor() {
     g_console = nullptr;
 }
 
+namespace {
+
+// The variables the libraries registered as they loaded, before start-up adds any.
+void LogVariablesRegisteredAtLoad() {
+    std::vector<std::string> names;
+    for (const auto& [name, var] : GetVarRegistry()) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    LogRegisteredVariables(names);
+}
+
+}  // namespace
+
 void UIEditor::InitEditor() {
+    LogVariablesRegisteredAtLoad();
     g_UIContext->Create();
     g_ProgressReporter = &g_UIProgressReporter;
     mc_ProgressReporter = &g_UIProgressReporter;

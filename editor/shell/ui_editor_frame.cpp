@@ -309,7 +309,10 @@ void UIEditor::UpdateWindowSize() {
 }
 
 void UIEditor::Inputs() {
-    if (g_UIContext->IsKeyPressed(kKeyGraveAccent)) consoleVisible = !consoleVisible;
+    // In a text field the grave accent is text, the console's own line included.
+    const ImGuiIO* io = g_UIContext->GetIO();
+    const bool typing = io != nullptr && io->WantTextInput;
+    if (!typing && g_UIContext->IsKeyPressed(kKeyGraveAccent)) consoleVisible = !consoleVisible;
     if (consoleVisible && g_console != nullptr) g_console->DrawConsole();
     static_cast<void>(GetRegisteredVar<bool>(kPerformanceMonitor));
     GuizmoDebugInfo(GetRegisteredVar<bool>(kGizmoDebugInfo));

@@ -288,6 +288,16 @@ TEST_P(EditorHostTextureTest, StartLoadsTheListedUITexturesBeforeThePanels) {
         EXPECT_EQ(raw.height, 1);
         EXPECT_EQ(raw.channels, 1);
         FreeTextureData(raw.data);
+
+        // An image file on the disk that the service does not hold comes by its path, as
+        // the content browser asks for its icons; a path to nothing gives nothing.
+        const std::vector<std::uint8_t> icon = Png(2, 3, 3);
+        scratch.Write("content/browser/" + color + ".png", std::string(icon.begin(), icon.end()));
+        const TextureRawData byPath = GetTextureByName("../content/browser/" + color + ".png");
+        EXPECT_EQ(byPath.width, 2);
+        EXPECT_EQ(byPath.height, 3);
+        FreeTextureData(byPath.data);
+        EXPECT_EQ(GetTextureByName("../content/browser/missing.png").data, nullptr);
     }
     EXPECT_EQ(g_textureProvider, nullptr);
     EXPECT_EQ(SRV_TEXTURE::g_textureLoader, nullptr);

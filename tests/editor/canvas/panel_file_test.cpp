@@ -15,6 +15,7 @@
 #include "orvEditor/value_elements.h"
 #include "orvLua/orvlua.h"
 #include "orvResources/resources_globals.h"
+#include "logged_errors.h"
 #include "tests/editor/nodegraph/script_tree.h"
 
 namespace {
@@ -873,8 +874,9 @@ TEST_F(PanelFileTest, LoadedButtonsCallTheGlobalFunctionOfTheirScript) {
     EXPECT_EQ(orvlua::GetGlobal<int>(g_LuaState, "presses"), 1);
     ASSERT_TRUE(
         orvlua::RunChunk(g_LuaState, "function PanelFileTestPress() local t; return t.x end", "=press").Ok());
-    EXPECT_EQ(Capture([&] { button.onClick(); }).err,
-              "[Lua] Script error: press:1: attempt to index a nil value (local 't')\n");
+    LOG.ClearLogs();
+    button.onClick();
+    EXPECT_EQ(orv::test::LastLoggedError(), "[Lua] Script error: press:1: attempt to index a nil value (local 't')");
     orvlua::ClearGlobal(g_LuaState, "PanelFileTestPress");
     orvlua::ClearGlobal(g_LuaState, "presses");
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "orvCore/variable_registry.h"
@@ -291,6 +292,7 @@ TEST_F(GraphVariableFilesTest, GlobalVariablesLoadFromOneFile) {
     EXPECT_EQ(*static_cast<int*>(globals.at("g_runner_count").ptr), 7);
     EXPECT_TRUE(*static_cast<bool*>(globals.at("g_runner_flag").ptr));
     EXPECT_EQ(globals.count("g_runner_where"), 0u);
+    EXPECT_EQ(RegistryLogNames(), std::set<std::string>{"g_runner_flag"}) << "bools go to the registration log";
     EXPECT_TRUE(Capture([] {
                     ReloadGlobalVars("../scripts/none_vars.lua");
                 }).err.starts_with("[LuaInit] Error loading Lua (../scripts/none_vars.lua): "));
