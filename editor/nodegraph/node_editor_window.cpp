@@ -58,13 +58,13 @@ void RunGraph() {
     g_GraphExecutor.running = true;
 }
 
-// Asks, for an open or a close waiting on unsaved changes, whether to save them first. A
-// click elsewhere closes the question, as Cancel does.
+// Asks, for an open or a close waiting on unsaved changes, whether to save them first; the
+// question is modal, so nothing else changes the graph meanwhile.
 void DrawUnsavedQuestion() {
     NodeEditorState& state = g_NodeEditorState;
     if (state.askUnsaved) g_UIContext->OpenPopup(kUnsavedPopup);
     state.askUnsaved = false;
-    if (!g_UIContext->BeginPopup(kUnsavedPopup)) {
+    if (!g_UIContext->BeginPopupModal(kUnsavedPopup, ImGuiWindowFlags_AlwaysAutoResize)) {
         state.pendingAction = PendingAction::None;
         return;
     }

@@ -182,7 +182,7 @@ TEST_F(NodeEditorTest, UnsavedChangesAskBeforeClosingOrOpening) {
     const std::string mine = scratch.Write("mine.graph.lua", "graph = { nodes = {}, links = {} }\n");
     const struct {
         bool close;          // else open the other script
-        const char* answer;  // null: a click elsewhere
+        const char* answer;  // null: a click elsewhere, then Cancel
         bool goesOn;
         bool saved;
     } cases[] = {{true, "Cancel", false, false},  {true, "Discard", true, false}, {true, "Save", true, true},
@@ -203,10 +203,14 @@ TEST_F(NodeEditorTest, UnsavedChangesAskBeforeClosingOrOpening) {
         Frame();  // the question's first frame only sizes and places it
         EXPECT_EQ(GetRegisteredVar<bool>("isShowNodeEditor"), true) << "closed without asking";
         EXPECT_EQ(g_NodeEditorState.currentScriptPath, mine) << "opened without asking";
-        if (c.answer)
+        if (c.answer) {
             ASSERT_TRUE(ClickItem(c.answer));
-        else
+        } else {  // the question is modal: a click elsewhere leaves it up until Cancel
             Click(ImVec2(5, 700));
+            Frame();
+            EXPECT_NE(ui.Find("Discard"), nullptr) << "a click elsewhere answered the question";
+            ASSERT_TRUE(ClickItem("Cancel"));
+        }
         Frame();
         EXPECT_EQ(ui.Find("Discard"), nullptr) << "the question stayed";
         const bool shown = GetRegisteredVar<bool>("isShowNodeEditor");
