@@ -162,6 +162,8 @@ TEST(LuaState, EveryLoaderOfEveryStateTakesTextOnlyWhateverTheMode) {
     const std::string binary = BinaryChunk();
     const orv::test::ScratchFolder folder;
     const std::string binaryFile = folder.Write("bin.lua", binary);
+    std::filesystem::create_directories(folder.path() / "bin");
+    const orv::test::ScopedWorkingDirectory inProject(folder.path() / "bin");  // files reach the project only
     folder.Write("mod.lua", "return { v = 5 }");
     folder.Write("text.lua", "return v");
     struct Case {

@@ -209,8 +209,9 @@ struct CallResult : RunStatus {
 };
 
 namespace detail {
-// Calls the function below nargs arguments, protected; collects every result.
-void CallCollect(lua_State* L, int nargs, RunResult& out);
+// Calls the function below nargs arguments, protected (an entry named entryName when it is
+// the outermost); collects every result.
+void CallCollect(lua_State* L, int nargs, RunResult& out, const char* entryName);
 }  // namespace detail
 
 // Calls the global function name with args in a protected call; returns all results.
@@ -223,7 +224,7 @@ RunResult CallGlobal(State& state, const char* name, A&&... args) {
     detail::PushGlobal(L, name);
     (Push(L, std::forward<A>(args)), ...);
     RunResult out;
-    detail::CallCollect(L, int(sizeof...(A)), out);
+    detail::CallCollect(L, int(sizeof...(A)), out, name);
     return out;
 }
 
@@ -236,7 +237,7 @@ RunResult Call(const Ref& function, A&&... args) {
     function.Push(L);
     (Push(L, std::forward<A>(args)), ...);
     RunResult out;
-    detail::CallCollect(L, int(sizeof...(A)), out);
+    detail::CallCollect(L, int(sizeof...(A)), out, "a Lua function");
     return out;
 }
 
@@ -248,7 +249,7 @@ CallResult<R> CallGlobalAs(State& state, const char* name, A&&... args) {
     detail::PushGlobal(L, name);
     (Push(L, std::forward<A>(args)), ...);
     CallResult<R> out;
-    out.status = lua_pcall(L, int(sizeof...(A)), 1, 0);
+    out.status = ProtectedCall(L, int(sizeof...(A)), 1, name);
     if (out.status != LUA_OK) {
         TakeError(L, out.status, out);
         return out;
