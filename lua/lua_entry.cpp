@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "orvLua/state.h"
 #include "state_core.h"
@@ -22,6 +23,7 @@ void Arm(lua_State* L, detail::StateCore& core, std::string_view name) {
     entry.timeLimit = limits.timeLimit;
     entry.started = false;
     entry.memoryRefused = false;
+    entry.overLimit.clear();
     if (core.script) core.limits.memoryLimit = limits.memoryLimit;
     const bool hooked = entry.timeLimit > 0 || core.limits.instructionBudget != 0;
     const lua_Hook hook = hooked ? detail::BudgetHook : nullptr;
@@ -43,17 +45,19 @@ void NameMemoryError(lua_State* L, detail::StateCore& core) {
     lua_gc(L, LUA_GCCOLLECT);
     const std::size_t cap = core.limits.memoryLimit;
     const std::string mib = NumberText(double(cap >> 20));
+    core.entry.overLimit = core.entry.name + " exceeded its memory limit of " + mib + " MiB";
     core.limits.memoryLimit = 0;
-    lua_pushfstring(L, "%s exceeded its memory limit of %s MiB", core.entry.name.c_str(), mib.c_str());
+    lua_pushlstring(L, core.entry.overLimit.data(), core.entry.overLimit.size());
     core.limits.memoryLimit = cap;
     core.entry.memoryRefused = false;
 }
 
-[[noreturn]] void RaiseOverLimit(lua_State* L, const std::string& message) {
+[[noreturn]] void RaiseOverLimit(lua_State* L, detail::EntryBudget& entry, std::string message) {
     // From now on at every instruction, so a script catching the error with pcall cannot
     // keep running between two checks.
     lua_sethook(L, detail::BudgetHook, LUA_MASKCOUNT, 1);
-    lua_pushlstring(L, message.data(), message.size());
+    entry.overLimit = std::move(message);
+    lua_pushlstring(L, entry.overLimit.data(), entry.overLimit.size());
     lua_error(L);
     std::abort();  // lua_error does not return
 }
@@ -69,13 +73,17 @@ void SetDefaultScriptLimits(const ScriptLimits& limits) {
     gScriptMemory.store(limits.memoryLimit);
 }
 
-Entry::Entry(State& state, const std::string& name) : core_(*state.core_) {
-    if (core_.entry.depth == 0) Arm(state.Raw(), core_, name);
+Entry::Entry(State& state, const std::string& name) : core_(*state.core_), outermost_(core_.entry.depth == 0) {
+    if (outermost_) Arm(state.Raw(), core_, name);
     ++core_.entry.depth;
 }
 
 Entry::~Entry() {
     --core_.entry.depth;
+}
+
+std::string Entry::OverLimit() const {
+    return outermost_ ? core_.entry.overLimit : std::string();
 }
 
 int ProtectedCall(lua_State* L, int nargs, int nresults, const char* name) {
@@ -107,10 +115,10 @@ void BudgetHook(lua_State* L, lua_Debug*) {
     if (core->limits.instructionBudget != 0) {
         core->instructionsRun += kHookStep;
         if (core->instructionsRun > core->limits.instructionBudget)
-            RaiseOverLimit(L, core->name + " exceeded its instruction budget");
+            RaiseOverLimit(L, core->entry, core->name + " exceeded its instruction budget");
     }
     if (PastDeadline(core->entry))
-        RaiseOverLimit(L, core->entry.name + " exceeded its time limit of " + NumberText(core->entry.timeLimit) +
+        RaiseOverLimit(L, core->entry, core->entry.name + " exceeded its time limit of " + NumberText(core->entry.timeLimit) +
                               " s");
 }
 

@@ -21,6 +21,7 @@ struct EntryBudget {
     bool started = false;  // the deadline is set
     std::chrono::steady_clock::time_point deadline;
     bool memoryRefused = false;  // the allocator refused growth past the cap
+    std::string overLimit;       // the message of the limit it went over; empty: none
 };
 
 struct StateCore {

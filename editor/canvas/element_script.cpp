@@ -19,8 +19,10 @@ std::optional<float> CallProgressFunction(const std::string& functionName) {
     try {
         if (orvlua::GlobalType(g_LuaState, functionName.c_str()) != orvlua::Type::Function)
             return std::nullopt;
+        const orvlua::Entry entry(g_LuaState, functionName);
         const orvlua::CallResult<float> result =
             orvlua::CallGlobalAs<float>(g_LuaState, functionName.c_str());
+        LogOverLimit(entry);
         if (result.Ok()) return result.value;
         std::cerr << "[Lua] Script error: " << result.ErrorText() << "\n";
     } catch (const orvlua::Error& error) {  // a metamethod of the globals raised
@@ -32,7 +34,9 @@ std::optional<float> CallProgressFunction(const std::string& functionName) {
 void CallGlobalFunction(const std::string& functionName) {
     try {
         if (orvlua::GlobalType(g_LuaState, functionName.c_str()) != orvlua::Type::Function) return;
+        const orvlua::Entry entry(g_LuaState, functionName);
         const orvlua::RunResult result = orvlua::CallGlobal(g_LuaState, functionName.c_str());
+        LogOverLimit(entry);
         if (!result.Ok()) std::cerr << "[Lua] Script error: " << result.ErrorText() << "\n";
     } catch (const orvlua::Error& error) {  // a metamethod of the globals raised
         std::cerr << "[Lua] Script error: " << error.what() << "\n";

@@ -10,6 +10,7 @@
 
 #include "folder_walk.h"
 #include "orvCore/file_io.h"
+#include "orvCore/logger.h"
 #include "orvCore/virtual_file_system.h"
 #include "orvEditor/auto_function.h"
 #include "orvEditor/editor_globals.h"
@@ -130,6 +131,7 @@ void RunLuaScript(const std::string& scriptName, const std::string& /*elementId*
     }
     ReplaceRunning(start.name);
     StartInProgress inProgress(start);
+    const orvlua::Entry entry(g_LuaState, start.name);  // the whole start is one entry
     try {
         BuildAndRun(*path, start);
     } catch (const std::exception& e) {
@@ -138,6 +140,12 @@ void RunLuaScript(const std::string& scriptName, const std::string& /*elementId*
         if (orvlua::IsLuaUnwind()) throw;
         std::cerr << "[Lua] Unknown error\n";
     }
+    LogOverLimit(entry);
+}
+
+void LogOverLimit(const orvlua::Entry& entry) {
+    if (const std::string over = entry.OverLimit(); !over.empty())
+        LOG.Error("[Lua] " + over, 0, "script_runner.cpp", __LINE__);
 }
 
 void LuaCall_RunScript(std::string scriptName, std::string elementId, bool safeMode) {

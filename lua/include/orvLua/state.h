@@ -129,9 +129,13 @@ public:
     ~Entry();
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
+    // For the outermost entry, the message of the limit it went over ("<name> exceeded its
+    // time limit of 5 s"); empty while it stays within them, and always for a nested one.
+    std::string OverLimit() const;
 
 private:
     detail::StateCore& core_;
+    bool outermost_;
 };
 
 // lua_pcall for C++ code: the outermost one in a state is an entry named name (see Entry).
