@@ -26,7 +26,7 @@ constexpr int kMaxDepth = 200;    // nested matches, as Lua's own matcher allows
 // Worst case up to which Lua's own function runs: a few milliseconds.
 constexpr std::uint64_t kLuaRouteSteps = std::uint64_t{1} << 22;
 // The matcher's budget: far above what a pattern that does not backtrack badly needs.
-constexpr std::uint64_t kBaseSteps = std::uint64_t{1} << 22;
+constexpr std::uint64_t kBaseSteps = std::uint64_t{1} << 20;
 constexpr std::uint64_t kStepsPerByte = 64;
 constexpr std::uint64_t kStepsPerClock = std::uint64_t{1} << 14;  // steps between looks at the clock
 constexpr std::uint64_t kSaturated = std::numeric_limits<std::uint64_t>::max();

@@ -15,7 +15,7 @@ constexpr double kShortLimit = 0.2;  // seconds
 // Small limits for the test's life, the defaults again afterwards.
 class LuaEntryTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetDefaultScriptLimits({kShortLimit, std::size_t(64) << 20}); }
+    void SetUp() override { SetDefaultScriptLimits({kShortLimit, std::size_t(8) << 20}); }
     void TearDown() override { SetDefaultScriptLimits(ScriptLimits{}); }
 };
 
@@ -41,7 +41,7 @@ TEST_F(LuaEntryTest, AnEntryOverItsLimitFailsWithItsNameAndTheStateGoesOn) {
         {"loop in a function called from C++", "function BuildGraph() while true do end end", "BuildGraph",
          LUA_ERRRUN, "BuildGraph exceeded its time limit of 0.2 s"},
         {"memory flood", "local t = {} for i = 1, 1e8 do t[i] = {} end", nullptr, LUA_ERRMEM,
-         "scripts/hostile.lua exceeded its memory limit of 64 MiB"},
+         "scripts/hostile.lua exceeded its memory limit of 8 MiB"},
         {"finalizer", "setmetatable({}, { __gc = function() while true do end end })", nullptr, LUA_ERRRUN,
          "__gc metamethods are not available in scripts"},
     };
