@@ -16,20 +16,20 @@ namespace {
 std::atomic<double> gTimeLimit{ScriptLimits{}.timeLimit};
 std::atomic<std::size_t> gScriptMemory{ScriptLimits{}.memoryLimit};
 
-void Arm(lua_State* L, detail::StateCore& core, std::string_view name) {
+void Arm(lua_State* L, detail::StateCore& core, const char* name) {
     const ScriptLimits limits = DefaultScriptLimits();
     detail::EntryBudget& entry = core.entry;
-    entry.name.assign(name);
+    entry.name = name;
     entry.timeLimit = limits.timeLimit;
     entry.started = false;
     entry.memoryRefused = false;
     entry.overLimit.clear();
     if (core.script) core.limits.memoryLimit = limits.memoryLimit;
-    const bool hooked = entry.timeLimit > 0 || core.limits.instructionBudget != 0;
-    const lua_Hook hook = hooked ? detail::BudgetHook : nullptr;
     // Also restores the step after an earlier entry went over and checked every instruction.
-    if (lua_gethook(L) != hook || (hooked && lua_gethookcount(L) != detail::kHookStep))
-        lua_sethook(L, hook, hooked ? LUA_MASKCOUNT : 0, detail::kHookStep);
+    const int hookCount = entry.timeLimit > 0 || core.limits.instructionBudget != 0 ? detail::kHookStep : 0;
+    if (entry.hookCount == hookCount) return;
+    lua_sethook(L, hookCount ? detail::BudgetHook : nullptr, hookCount ? LUA_MASKCOUNT : 0, hookCount);
+    entry.hookCount = hookCount;
 }
 
 std::string NumberText(double value) {
@@ -45,7 +45,7 @@ void NameMemoryError(lua_State* L, detail::StateCore& core) {
     lua_gc(L, LUA_GCCOLLECT);
     const std::size_t cap = core.limits.memoryLimit;
     const std::string mib = NumberText(double(cap >> 20));
-    core.entry.overLimit = core.entry.name + " exceeded its memory limit of " + mib + " MiB";
+    core.entry.overLimit = std::string(core.entry.name) + " exceeded its memory limit of " + mib + " MiB";
     core.limits.memoryLimit = 0;
     lua_pushlstring(L, core.entry.overLimit.data(), core.entry.overLimit.size());
     core.limits.memoryLimit = cap;
@@ -56,6 +56,7 @@ void NameMemoryError(lua_State* L, detail::StateCore& core) {
     // From now on at every instruction, so a script catching the error with pcall cannot
     // keep running between two checks.
     lua_sethook(L, detail::BudgetHook, LUA_MASKCOUNT, 1);
+    entry.hookCount = 1;
     entry.overLimit = std::move(message);
     lua_pushlstring(L, entry.overLimit.data(), entry.overLimit.size());
     lua_error(L);
@@ -73,8 +74,9 @@ void SetDefaultScriptLimits(const ScriptLimits& limits) {
     gScriptMemory.store(limits.memoryLimit);
 }
 
-Entry::Entry(State& state, const std::string& name) : core_(*state.core_), outermost_(core_.entry.depth == 0) {
-    if (outermost_) Arm(state.Raw(), core_, name);
+Entry::Entry(State& state, std::string name)
+    : core_(*state.core_), name_(std::move(name)), outermost_(core_.entry.depth == 0) {
+    if (outermost_) Arm(state.Raw(), core_, name_.c_str());
     ++core_.entry.depth;
 }
 
@@ -86,8 +88,9 @@ std::string Entry::OverLimit() const {
     return outermost_ ? core_.entry.overLimit : std::string();
 }
 
-int ProtectedCall(lua_State* L, int nargs, int nresults, const char* name) {
-    detail::StateCore* core = detail::CoreOf(L);
+namespace {
+
+int ProtectedCallIn(detail::StateCore* core, lua_State* L, int nargs, int nresults, const char* name) {
     if (!core) return lua_pcall(L, nargs, nresults, 0);
     if (core->entry.depth == 0) Arm(L, *core, name);
     ++core->entry.depth;
@@ -95,6 +98,16 @@ int ProtectedCall(lua_State* L, int nargs, int nresults, const char* name) {
     --core->entry.depth;
     if (status == LUA_ERRMEM && core->script && core->entry.memoryRefused) NameMemoryError(L, *core);
     return status;
+}
+
+}  // namespace
+
+int ProtectedCall(lua_State* L, int nargs, int nresults, const char* name) {
+    return ProtectedCallIn(detail::CoreOf(L), L, nargs, nresults, name);
+}
+
+int ProtectedCall(State& state, int nargs, int nresults, const char* name) {
+    return ProtectedCallIn(state.core_.get(), state.Raw(), nargs, nresults, name);
 }
 
 namespace detail {
@@ -118,7 +131,7 @@ void BudgetHook(lua_State* L, lua_Debug*) {
             RaiseOverLimit(L, core->entry, core->name + " exceeded its instruction budget");
     }
     if (PastDeadline(core->entry))
-        RaiseOverLimit(L, core->entry, core->entry.name + " exceeded its time limit of " + NumberText(core->entry.timeLimit) +
+        RaiseOverLimit(L, core->entry, std::string(core->entry.name) + " exceeded its time limit of " + NumberText(core->entry.timeLimit) +
                               " s");
 }
 

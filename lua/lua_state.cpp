@@ -68,13 +68,14 @@ lua_State* NewState(detail::StateCore& core) {
     return L;
 }
 
-RunResult LoadAndRun(lua_State* L, int loadStatus, const std::string& entryName) {
+RunResult LoadAndRun(State& state, int loadStatus, const std::string& entryName) {
+    lua_State* L = state.Raw();
     RunResult out;
     if (loadStatus != LUA_OK) {
         TakeError(L, loadStatus, out);
         return out;
     }
-    detail::CallCollect(L, 0, out, entryName.c_str());
+    detail::CallCollect(L, 0, out, entryName.c_str(), &state);
     return out;
 }
 
@@ -130,7 +131,10 @@ State::State(Libs libs, std::string name, DataLimits limits)
     : core_(std::make_unique<detail::StateCore>()), L_(NewState(*core_)), data_(true) {
     core_->name = std::move(name);
     core_->limits = limits;
-    if (limits.instructionBudget != 0) lua_sethook(L_, detail::BudgetHook, LUA_MASKCOUNT, detail::kHookStep);
+    if (limits.instructionBudget != 0) {
+        lua_sethook(L_, detail::BudgetHook, LUA_MASKCOUNT, detail::kHookStep);
+        core_->entry.hookCount = detail::kHookStep;
+    }
     OpenLibs(libs);
 }
 
@@ -173,7 +177,7 @@ void TakeError(lua_State* L, int status, RunStatus& out) {
 RunResult RunChunk(State& state, std::string_view bytes, const std::string& chunkName) {
     lua_State* L = state.Raw();
     StackGuard guard(L);
-    return LoadAndRun(L, luaL_loadbufferx(L, bytes.data(), bytes.size(), chunkName.c_str(), "t"),
+    return LoadAndRun(state, luaL_loadbufferx(L, bytes.data(), bytes.size(), chunkName.c_str(), "t"),
                       EntryName(chunkName));
 }
 
@@ -184,14 +188,15 @@ RunResult RunChunk(State& state, std::string_view bytes) {
 RunResult RunFile(State& state, const std::filesystem::path& path) {
     lua_State* L = state.Raw();
     StackGuard guard(L);
-    return LoadAndRun(L, luaL_loadfilex(L, path.c_str(), "t"), path.string());
+    return LoadAndRun(state, luaL_loadfilex(L, path.c_str(), "t"), path.string());
 }
 
 namespace detail {
 
-void CallCollect(lua_State* L, int nargs, RunResult& out, const char* entryName) {
+void CallCollect(lua_State* L, int nargs, RunResult& out, const char* entryName, State* state) {
     const int base = lua_gettop(L) - nargs - 1;
-    out.status = ProtectedCall(L, nargs, LUA_MULTRET, entryName);
+    out.status = state ? ProtectedCall(*state, nargs, LUA_MULTRET, entryName)
+                       : ProtectedCall(L, nargs, LUA_MULTRET, entryName);
     if (out.status != LUA_OK) return TakeError(L, out.status, out);
     const int count = lua_gettop(L) - base;
     out.results.reserve(std::size_t(count));

@@ -115,6 +115,7 @@ public:
 
 private:
     friend class Entry;
+    friend int ProtectedCall(State& state, int nargs, int nresults, const char* name);
     std::unique_ptr<detail::StateCore> core_;
     lua_State* L_;
     bool data_ = false;
@@ -125,7 +126,7 @@ private:
 // and the limit's message names it. Inside another entry it changes nothing.
 class Entry {
 public:
-    Entry(State& state, const std::string& name);
+    Entry(State& state, std::string name);
     ~Entry();
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
@@ -135,11 +136,14 @@ public:
 
 private:
     detail::StateCore& core_;
+    std::string name_;
     bool outermost_;
 };
 
 // lua_pcall for C++ code: the outermost one in a state is an entry named name (see Entry).
 int ProtectedCall(lua_State* L, int nargs, int nresults, const char* name);
+// As above, on the state's main thread.
+int ProtectedCall(State& state, int nargs, int nresults, const char* name);
 
 // Outcome of a protected load/run/call: status and, on failure, the error text.
 struct RunStatus {
