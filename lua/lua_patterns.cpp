@@ -109,8 +109,10 @@ std::size_t StartOffset(lua_Integer position, std::size_t length) {
 }
 
 bool ClassMatches(int c, int cl) {
+    // Class letters are ASCII, so their case needs no locale (and no call per character).
+    const bool upper = cl >= 'A' && cl <= 'Z';
     bool in;
-    switch (std::tolower(cl)) {
+    switch (upper ? cl + ('a' - 'A') : cl) {
         case 'a': in = std::isalpha(c); break;
         case 'c': in = std::iscntrl(c); break;
         case 'd': in = std::isdigit(c); break;
@@ -123,7 +125,7 @@ bool ClassMatches(int c, int cl) {
         case 'x': in = std::isxdigit(c); break;
         default: return cl == c;
     }
-    return std::isupper(cl) ? !in : in;
+    return upper ? !in : in;
 }
 
 // c against the set from '[' at p to its ']' at close.
@@ -204,11 +206,18 @@ private:
     }
 
     void Step(std::uint64_t count) {
-        steps_ += count;
-        if (steps_ > budget_) TooComplex();
-        if (steps_ < nextClock_) return;
-        nextClock_ = steps_ + kStepsPerClock;
-        if (core_ && PastDeadline(core_->entry)) TooComplex();
+        if (count < untilCheck_) {
+            untilCheck_ -= count;
+            return;
+        }
+        Check(count);
+    }
+
+    // Every kStepsPerClock steps: the budget and the entry's deadline.
+    void Check(std::uint64_t count) {
+        steps_ += count + kStepsPerClock - untilCheck_;
+        untilCheck_ = kStepsPerClock;
+        if (steps_ > budget_ || (core_ && PastDeadline(core_->entry))) TooComplex();
     }
 
     const char* ItemEnd(const char* p) {
@@ -360,9 +369,9 @@ private:
     const char* init_;
     const char* end_;
     const char* patternEnd_;
-    std::uint64_t steps_ = 0;
+    std::uint64_t steps_ = 0;  // counted up to the last check
     std::uint64_t budget_;
-    std::uint64_t nextClock_ = kStepsPerClock;
+    std::uint64_t untilCheck_ = kStepsPerClock;
     int level_ = 0;
     int depth_ = kMaxDepth;
     Capture captures_[kMaxCaptures];
@@ -395,16 +404,16 @@ int FindOwn(lua_State* L, bool find) {
     const bool anchored = lp > 0 && *p == '^';
     const char* pattern = p + (anchored ? 1 : 0);
     Matcher matcher(L, s, ls, p, lp);
-    const char* start = s + init;
-    do {
+    for (std::size_t at = init; at <= ls; ++at) {
         matcher.Reset();
-        if (const char* e = matcher.Match(start, pattern)) {
-            if (!find) return matcher.PushCaptures(start, e);
-            lua_pushinteger(L, start - s + 1);
+        if (const char* e = matcher.Match(s + at, pattern)) {
+            if (!find) return matcher.PushCaptures(s + at, e);
+            lua_pushinteger(L, lua_Integer(at) + 1);
             lua_pushinteger(L, e - s);
             return matcher.PushCaptures(nullptr, nullptr) + 2;
         }
-    } while (start++ < matcher.SubjectEnd() && !anchored);
+        if (anchored) break;
+    }
     luaL_pushfail(L);
     return 1;
 }
@@ -421,13 +430,13 @@ int GmatchNext(lua_State* L) {
     const char* p = lua_tolstring(L, lua_upvalueindex(2), &lp);
     auto* state = static_cast<GmatchState*>(lua_touserdata(L, lua_upvalueindex(3)));
     Matcher matcher(L, s, ls, p, lp);
-    for (const char* start = s + state->next; start <= s + ls; ++start) {
+    for (std::size_t at = state->next; at <= ls; ++at) {
         matcher.Reset();
-        const char* e = matcher.Match(start, p);
+        const char* e = matcher.Match(s + at, p);
         if (e && e - s != state->lastMatch) {
             state->next = std::size_t(e - s);
             state->lastMatch = e - s;
-            return matcher.PushCaptures(start, e);
+            return matcher.PushCaptures(s + at, e);
         }
     }
     return 0;
