@@ -198,7 +198,7 @@ void BM_TableRead_Plain(benchmark::State& st) {
     benchmark::DoNotOptimize(total);
 }
 
-#define ORV_PAIR(name)                           \
+#define ORV_PAIR(name)                            \
     BENCHMARK(BM_##name##_Bound)->Arg(0)->Arg(1); \
     BENCHMARK(BM_##name##_Plain)->Arg(0)->Arg(1)
 ORV_PAIR(CallFree);

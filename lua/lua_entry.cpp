@@ -131,8 +131,9 @@ void BudgetHook(lua_State* L, lua_Debug*) {
             RaiseOverLimit(L, core->entry, core->name + " exceeded its instruction budget");
     }
     if (PastDeadline(core->entry))
-        RaiseOverLimit(L, core->entry, std::string(core->entry.name) + " exceeded its time limit of " + NumberText(core->entry.timeLimit) +
-                              " s");
+        RaiseOverLimit(L, core->entry,
+                       std::string(core->entry.name) + " exceeded its time limit of " +
+                           NumberText(core->entry.timeLimit) + " s");
 }
 
 }  // namespace detail

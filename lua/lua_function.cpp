@@ -58,7 +58,8 @@ void* SelfObject(lua_State* L, int idx, int mtIdx) {
 
 Type PushGlobal(lua_State* L, const char* name) {
     const bool table = lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS) == LUA_TTABLE;
-    if (table && !lua_getmetatable(L, -1)) return Type(lua_getfield(L, -1, name));  // no metamethod can run
+    // The usual case: no metamethod can run.
+    if (table && !lua_getmetatable(L, -1)) return Type(lua_getfield(L, -1, name));
     if (table) lua_pop(L, 1);  // the metatable
     lua_pushstring(L, name);
     ProtectedGet(L, -2);

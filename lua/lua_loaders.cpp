@@ -187,7 +187,8 @@ int SetMetatableWithoutFinalizer(lua_State* L) {
 void InstallTextLoaders(lua_State* L, int idx, bool data) {
     lua_pushcfunction(L, TextLoad);
     lua_setfield(L, idx, "load");
-    const std::pair<const char*, lua_CFunction> fileLoaders[] = {{"loadfile", TextLoadFile}, {"dofile", TextDoFile}};
+    const std::pair<const char*, lua_CFunction> fileLoaders[] = {{"loadfile", TextLoadFile},
+                                                                 {"dofile", TextDoFile}};
     for (const auto& [name, loader] : fileLoaders) {
         if (data)
             lua_pushnil(L);  // data never reads other files

@@ -113,17 +113,38 @@ bool ClassMatches(int c, int cl) {
     const bool upper = cl >= 'A' && cl <= 'Z';
     bool in;
     switch (upper ? cl + ('a' - 'A') : cl) {
-        case 'a': in = std::isalpha(c); break;
-        case 'c': in = std::iscntrl(c); break;
-        case 'd': in = std::isdigit(c); break;
-        case 'g': in = std::isgraph(c); break;
-        case 'l': in = std::islower(c); break;
-        case 'p': in = std::ispunct(c); break;
-        case 's': in = std::isspace(c); break;
-        case 'u': in = std::isupper(c); break;
-        case 'w': in = std::isalnum(c); break;
-        case 'x': in = std::isxdigit(c); break;
-        default: return cl == c;
+        case 'a':
+            in = std::isalpha(c);
+            break;
+        case 'c':
+            in = std::iscntrl(c);
+            break;
+        case 'd':
+            in = std::isdigit(c);
+            break;
+        case 'g':
+            in = std::isgraph(c);
+            break;
+        case 'l':
+            in = std::islower(c);
+            break;
+        case 'p':
+            in = std::ispunct(c);
+            break;
+        case 's':
+            in = std::isspace(c);
+            break;
+        case 'u':
+            in = std::isupper(c);
+            break;
+        case 'w':
+            in = std::isalnum(c);
+            break;
+        case 'x':
+            in = std::isxdigit(c);
+            break;
+        default:
+            return cl == c;
     }
     return upper ? !in : in;
 }
@@ -152,7 +173,11 @@ bool SetMatches(int c, const char* p, const char* close) {
 class Matcher {
 public:
     Matcher(lua_State* L, const char* s, std::size_t ls, const char* p, std::size_t lp)
-        : L_(L), core_(CoreOf(L)), init_(s), end_(s + ls), patternEnd_(p + lp),
+        : L_(L),
+          core_(CoreOf(L)),
+          init_(s),
+          end_(s + ls),
+          patternEnd_(p + lp),
           budget_(kBaseSteps + kStepsPerByte * (ls + lp)) {}
 
     const char* SubjectEnd() const { return end_; }
@@ -235,10 +260,14 @@ private:
         if (s >= end_) return false;
         const int c = Byte(*s);
         switch (*p) {
-            case '.': return true;
-            case '%': return ClassMatches(c, Byte(p[1]));
-            case '[': return SetMatches(c, p, ep - 1);
-            default: return Byte(*p) == c;
+            case '.':
+                return true;
+            case '%':
+                return ClassMatches(c, Byte(p[1]));
+            case '[':
+                return SetMatches(c, p, ep - 1);
+            default:
+                return Byte(*p) == c;
         }
     }
 
@@ -248,7 +277,8 @@ private:
                 case '(':
                     if (p + 1 < patternEnd_ && p[1] == ')') return StartCapture(s, p + 2, kPosition);
                     return StartCapture(s, p + 1, kUnfinished);
-                case ')': return EndCapture(s, p + 1);
+                case ')':
+                    return EndCapture(s, p + 1);
                 case '$':
                     if (p + 1 == patternEnd_) return s == end_ ? s : nullptr;
                     break;
@@ -261,7 +291,8 @@ private:
                     }
                     if (next == 'f') {
                         p += 2;
-                        if (p >= patternEnd_ || *p != '[') luaL_error(L_, "missing '[' after '%%f' in pattern");
+                        if (p >= patternEnd_ || *p != '[')
+                            luaL_error(L_, "missing '[' after '%%f' in pattern");
                         const char* ep = ItemEnd(p);
                         const int before = s == init_ ? 0 : Byte(s[-1]);
                         const int at = s < end_ ? Byte(*s) : 0;
@@ -276,7 +307,8 @@ private:
                     }
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             const char* ep = ItemEnd(p);
             const char quantifier = ep < patternEnd_ ? *ep : '\0';
@@ -290,9 +322,12 @@ private:
                     if (const char* r = Match(s + 1, ep + 1)) return r;
                     p = ep + 1;
                     continue;
-                case '+': return MaxExpand(s + 1, p, ep);
-                case '*': return MaxExpand(s, p, ep);
-                case '-': return MinExpand(s, p, ep);
+                case '+':
+                    return MaxExpand(s + 1, p, ep);
+                case '*':
+                    return MaxExpand(s, p, ep);
+                case '-':
+                    return MinExpand(s, p, ep);
                 default:
                     ++s;
                     p = ep;
@@ -359,7 +394,8 @@ private:
         if (i < 0 || i >= level_ || captures_[i].len == kUnfinished)
             luaL_error(L_, "invalid capture index %%%d", i + 1);
         const std::ptrdiff_t len = captures_[i].len;
-        if (len < 0 || end_ - s < len || std::memcmp(captures_[i].init, s, std::size_t(len)) != 0) return nullptr;
+        if (len < 0 || end_ - s < len || std::memcmp(captures_[i].init, s, std::size_t(len)) != 0)
+            return nullptr;
         Step(std::uint64_t(len));
         return s + len;
     }
@@ -479,7 +515,8 @@ void AddReplacementText(lua_State* L, Matcher& matcher, luaL_Buffer& out, const 
 
 // Appends what replaces the match s..e: the text, or what the table or function gives
 // (false or nil keep the match).
-void AddReplacement(lua_State* L, Matcher& matcher, luaL_Buffer& out, const char* s, const char* e, int type) {
+void AddReplacement(lua_State* L, Matcher& matcher, luaL_Buffer& out, const char* s, const char* e,
+                    int type) {
     if (type == LUA_TSTRING || type == LUA_TNUMBER) return AddReplacementText(L, matcher, out, s, e);
     if (type == LUA_TFUNCTION) {
         lua_pushvalue(L, 3);
@@ -504,8 +541,9 @@ int GsubOwn(lua_State* L) {
     const char* p = luaL_checklstring(L, 2, &lp);
     const int type = lua_type(L, 3);
     const lua_Integer most = luaL_optinteger(L, 4, lua_Integer(ls) + 1);
-    luaL_argexpected(L, type == LUA_TNUMBER || type == LUA_TSTRING || type == LUA_TFUNCTION || type == LUA_TTABLE,
-                     3, "string/function/table");
+    luaL_argexpected(
+        L, type == LUA_TNUMBER || type == LUA_TSTRING || type == LUA_TFUNCTION || type == LUA_TTABLE, 3,
+        "string/function/table");
     const bool anchored = lp > 0 && *p == '^';
     const char* pattern = p + (anchored ? 1 : 0);
     Matcher matcher(L, s, ls, p, lp);
@@ -554,10 +592,14 @@ int Guarded(lua_State* L) {
     }
     if (LuaWorstCase(p, lp, ls, op != Op::Gmatch) <= kLuaRouteSteps) return CallLuaOwn(L);
     switch (op) {
-        case Op::Find: return FindOwn(L, true);
-        case Op::Match: return FindOwn(L, false);
-        case Op::Gmatch: return GmatchOwn(L);
-        case Op::Gsub: return GsubOwn(L);
+        case Op::Find:
+            return FindOwn(L, true);
+        case Op::Match:
+            return FindOwn(L, false);
+        case Op::Gmatch:
+            return GmatchOwn(L);
+        case Op::Gsub:
+            return GsubOwn(L);
     }
     return 0;
 }

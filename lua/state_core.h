@@ -15,11 +15,11 @@ namespace orvlua::detail {
 // The entry from C++ in progress. Its deadline is set at the hook's first call within it, so
 // that a short entry never reads the clock.
 struct EntryBudget {
-    int depth = 0;             // protected calls from C++ in progress, nested ones included
-    const char* name = "";     // owned by the entry's caller while it runs
-    int hookCount = 0;         // the main thread's hook count as last set; 0: no hook
-    double timeLimit = 0;  // seconds; zero: none
-    bool started = false;  // the deadline is set
+    int depth = 0;          // protected calls from C++ in progress, nested ones included
+    const char* name = "";  // owned by the entry's caller while it runs
+    int hookCount = 0;      // the main thread's hook count as last set; 0: no hook
+    double timeLimit = 0;   // seconds; zero: none
+    bool started = false;   // the deadline is set
     std::chrono::steady_clock::time_point deadline;
     bool memoryRefused = false;  // the allocator refused growth past the cap
     std::string overLimit;       // the message of the limit it went over; empty: none

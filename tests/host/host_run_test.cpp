@@ -123,7 +123,8 @@ bool OnPath(const std::string& program) {
 void CopySampleFolders(const fs::path& root) {
     const fs::path sample = fs::path(__FILE__).parent_path().parent_path().parent_path() / "sample";
     for (const char* folder : {"scripts", "configs", "bin"})
-        fs::copy(sample / folder, root / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(sample / folder, root / folder,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 // A deployed-program tree: archives and configs in the root, the working folder bin/.
@@ -231,7 +232,8 @@ TEST_F(HostRunTest, AnEndlessAutorunIsStoppedAndTheFramesRun) {
     const RunResult run = RunProgram(root / "bin", {ORV_HOST_BINARY, "--headless", "--frames", "3"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(WithoutLoadLogLines(run.out), kStartOutput);
-    EXPECT_NE(run.err.find("[Lua] autorun.lua exceeded its time limit of 0.2 s"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[Lua] autorun.lua exceeded its time limit of 0.2 s"), std::string::npos)
+        << run.err;
 }
 
 }  // namespace

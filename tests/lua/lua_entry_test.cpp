@@ -28,8 +28,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 TEST_F(LuaEntryTest, AnEntryOverItsLimitFailsWithItsNameAndTheStateGoesOn) {
     struct Case {
         const char* what;
-        const char* chunk;      // run as "@scripts/hostile.lua"
-        const char* function;   // then called from C++ when set
+        const char* chunk;     // run as "@scripts/hostile.lua"
+        const char* function;  // then called from C++ when set
         int status;
         const char* message;
     };
@@ -65,7 +65,8 @@ TEST_F(LuaEntryTest, AnEntryOverItsLimitFailsWithItsNameAndTheStateGoesOn) {
 TEST_F(LuaEntryTest, AScriptWorkingAcrossManyEntriesIsNeverStopped) {
     // A timer's tick: each call is short, together they run far longer than one limit.
     State s(Libs::Base);
-    ASSERT_TRUE(RunChunk(s, "ticks = 0 function Tick() ticks = ticks + 1 for i = 1, 2000 do end end", "timer").Ok());
+    ASSERT_TRUE(
+        RunChunk(s, "ticks = 0 function Tick() ticks = ticks + 1 for i = 1, 2000 do end end", "timer").Ok());
     const auto start = std::chrono::steady_clock::now();
     int calls = 0;
     while (SecondsSince(start) < 3 * kShortLimit) {
@@ -77,9 +78,10 @@ TEST_F(LuaEntryTest, AScriptWorkingAcrossManyEntriesIsNeverStopped) {
 
 TEST_F(LuaEntryTest, CallsWithinOneEntryShareItsLimitAndItsName) {
     State s(Libs::Base);
-    ASSERT_TRUE(RunChunk(s, "function Spin(seconds) local t = os_clock() while os_clock() - t < seconds do end end",
-                         "spin")
-                    .Ok());
+    ASSERT_TRUE(
+        RunChunk(s, "function Spin(seconds) local t = os_clock() while os_clock() - t < seconds do end end",
+                 "spin")
+            .Ok());
     Bind(s, "os_clock", [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     });

@@ -115,8 +115,10 @@ TEST(LuaPatterns, APatternThatBacktracksWithoutEndFailsFast) {
         State s(Libs::Base | Libs::String);
         const auto start = std::chrono::steady_clock::now();
         const RunResult r = RunChunk(s, chunk, "=backtrack");
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_NE(r.ErrorText().find("pattern too complex"), std::string::npos) << chunk << " -> " << r.ErrorText();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_NE(r.ErrorText().find("pattern too complex"), std::string::npos)
+            << chunk << " -> " << r.ErrorText();
         EXPECT_LT(seconds, 1.0) << chunk;
     }
 }

@@ -305,7 +305,8 @@ TEST(LuaState, ScriptFilesReachOnlyTheProjectTree) {
         {"return select(2, loadfile('" + outside + "'))", nullptr},
         {"return dofile()", nullptr},  // standard input
         {"package.path = '../scripts/?.lua'; return require('link')", nullptr},
-        {"return select(2, package.searchpath('outside', '" + elsewhere.path().string() + "/?.lua'))", nullptr},
+        {"return select(2, package.searchpath('outside', '" + elsewhere.path().string() + "/?.lua'))",
+         nullptr},
         // A searchpath of the script's own does not open the door either.
         {"package.searchpath = function() return '" + outside + "' end; return require('x')", nullptr},
     };
