@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "orvCore/settings_values.h"
 #include "orvEditor/script_runner.h"
