@@ -1,5 +1,6 @@
 // Cost of the binding layer beside plain Lua C API code doing the same work; prints
-// each operation's time as a ratio to its plain form.
+// each operation's time as a ratio to its plain form, without the budget hook (argument 0:
+// no time limit) and with it (argument 1: the default limits), both forms in the same state.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -110,8 +111,16 @@ Fixture& Shared() {
     return fixture;
 }
 
-void RunLoop(benchmark::State& st, const char* body) {
+// The limits the run's argument asks for; the empty entry installs or removes the hook.
+Fixture& WithHook(benchmark::State& st) {
+    orvlua::SetDefaultScriptLimits(st.range(0) ? orvlua::ScriptLimits{} : orvlua::ScriptLimits{0, 0});
     Fixture& f = Shared();
+    orvlua::RunChunk(f.state, "", "arm");
+    return f;
+}
+
+void RunLoop(benchmark::State& st, const char* body) {
+    Fixture& f = WithHook(st);
     orvlua::Ref loop = f.Loop(body);
     lua_State* L = f.state.Raw();
     for (auto _ : st) {
@@ -151,13 +160,13 @@ void BM_ReturnValue_Plain(benchmark::State& st) {
 }
 
 void BM_CallLua_Bound(benchmark::State& st) {
-    Fixture& f = Shared();
+    Fixture& f = WithHook(st);
     double total = 0;
     for (auto _ : st) total += orvlua::CallGlobalAs<double>(f.state, "sum", 1.0, 2.0).value.value_or(0);
     benchmark::DoNotOptimize(total);
 }
 void BM_CallLua_Plain(benchmark::State& st) {
-    Fixture& f = Shared();
+    Fixture& f = WithHook(st);
     lua_State* L = f.state.Raw();
     double total = 0;
     for (auto _ : st) {
@@ -171,13 +180,13 @@ void BM_CallLua_Plain(benchmark::State& st) {
 }
 
 void BM_TableRead_Bound(benchmark::State& st) {
-    Fixture& f = Shared();
+    Fixture& f = WithHook(st);
     double total = 0;
     for (auto _ : st) total += f.config.GetOr<double>("speed", 0.0);
     benchmark::DoNotOptimize(total);
 }
 void BM_TableRead_Plain(benchmark::State& st) {
-    Fixture& f = Shared();
+    Fixture& f = WithHook(st);
     lua_State* L = f.state.Raw();
     double total = 0;
     for (auto _ : st) {
@@ -189,9 +198,9 @@ void BM_TableRead_Plain(benchmark::State& st) {
     benchmark::DoNotOptimize(total);
 }
 
-#define ORV_PAIR(name)            \
-    BENCHMARK(BM_##name##_Bound); \
-    BENCHMARK(BM_##name##_Plain)
+#define ORV_PAIR(name)                            \
+    BENCHMARK(BM_##name##_Bound)->Arg(0)->Arg(1); \
+    BENCHMARK(BM_##name##_Plain)->Arg(0)->Arg(1)
 ORV_PAIR(CallFree);
 ORV_PAIR(CallLua);
 ORV_PAIR(Method);
@@ -205,12 +214,18 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     orv::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nbinding layer / plain C API (target <= 1.30):\n");
+    std::printf("\nbinding layer / plain C API (target <= 1.30):  without hook  with hook\n");
     for (const char* name : {"CallFree", "CallLua", "Method", "Property", "TableRead", "ReturnValue"}) {
-        const double bound = reporter.Find(std::string("BM_") + name + "_Bound").cpuNs;
-        const double plain = reporter.Find(std::string("BM_") + name + "_Plain").cpuNs;
-        if (bound <= 0 || plain <= 0) continue;
-        std::printf("  %-12s %.2fx\n", name, bound / plain);
+        std::printf("  %-12s", name);
+        for (const char* hook : {"/0", "/1"}) {
+            const double bound = reporter.Find(std::string("BM_") + name + "_Bound" + hook).cpuNs;
+            const double plain = reporter.Find(std::string("BM_") + name + "_Plain" + hook).cpuNs;
+            if (bound > 0 && plain > 0)
+                std::printf("  %11.2fx", bound / plain);
+            else
+                std::printf("  %12s", "-");
+        }
+        std::printf("\n");
     }
     benchmark::Shutdown();
     return 0;

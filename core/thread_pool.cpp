@@ -5,20 +5,20 @@
 #include <string>
 
 #include "orvCore/logger.h"
-#include "orvLua/unwind.h"
 
 namespace {
 
 constexpr const char* kSourceFile = "orvThreadPool";
 
-// An exception must never leave a worker thread: that would end the process.
+// An exception must never leave a worker thread: that would end the process. No protected
+// Lua call waits above a worker (a task that runs Lua protects its own calls), so whatever
+// reaches this guard is the task's failure and is only logged.
 void RunGuarded(const std::function<void()>& task) {
     try {
         task();
     } catch (const std::exception& e) {
         LOG.Error(std::string("[ThreadPool] Task threw: ") + e.what(), 0, kSourceFile, __LINE__);
     } catch (...) {
-        if (orvlua::IsLuaUnwind()) throw;
         LOG.Error("[ThreadPool] Task threw a non-standard exception", 0, kSourceFile, __LINE__);
     }
 }

@@ -19,6 +19,7 @@
 #include "orvCore/core.h"
 #include "orvCore/logger.h"
 #include "orvEditor/editor_globals.h"
+#include "orvEditor/script_runner.h"
 #include "orvLua/unwind.h"
 #include "orvRender/default_ui_context.h"
 #include "orvRender/render_globals.h"
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
     Core core;
     core.InitCore();
     ApplyResourceLimitSettings();
+    ApplyScriptLimitSettings();
     PrintBuildInfo();
     std::fflush(stdout);
     auto& context = static_cast<DefaultUIContext&>(*g_UIContext);

@@ -57,14 +57,12 @@ void* SelfObject(lua_State* L, int idx, int mtIdx) {
 }
 
 Type PushGlobal(lua_State* L, const char* name) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    if (IsPlainTable(L, -1)) {  // the usual case: no metamethod can run
-        lua_pop(L, 1);
-        return Type(lua_getglobal(L, name));
-    }
+    const bool table = lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS) == LUA_TTABLE;
+    // The usual case: no metamethod can run.
+    if (table && !lua_getmetatable(L, -1)) return Type(lua_getfield(L, -1, name));
+    if (table) lua_pop(L, 1);  // the metatable
     lua_pushstring(L, name);
     ProtectedGet(L, -2);
-    lua_remove(L, -2);
     return TypeAt(L, -1);
 }
 

@@ -27,7 +27,7 @@ void CallProtected(lua_State* L, lua_CFunction fn, int idx, int count, int resul
     lua_pushcfunction(L, fn);
     lua_pushvalue(L, idx);
     lua_rotate(L, -(count + 2), 2);
-    const int status = lua_pcall(L, count + 1, results, 0);
+    const int status = ProtectedCall(L, count + 1, results, "a metamethod");
     if (status == LUA_OK) return;
     RunStatus error;
     TakeError(L, status, error);

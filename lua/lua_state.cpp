@@ -1,5 +1,6 @@
-// State ownership, the counting allocator, the instruction budget, the throwing panic
-// handler and protected chunk runs.
+// State ownership, the counting allocator, the throwing panic handler and protected chunk
+// runs.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <utility>
@@ -32,9 +33,6 @@ constexpr LibraryEntry kLibraries[] = {
     {Libs::Debug, LUA_DBLIBNAME, luaopen_debug},
 };
 
-// Instructions between two calls of the count hook.
-constexpr int kHookStep = 1000;
-
 // Lua's allocator contract, counting the bytes held and refusing growth past the cap.
 void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize) {
     auto* core = static_cast<detail::StateCore*>(ud);
@@ -45,23 +43,14 @@ void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize) 
         return nullptr;
     }
     const std::size_t limit = core->limits.memoryLimit;
-    if (limit != 0 && newSize > held && core->memoryUsed - held + newSize > limit) return nullptr;
+    if (limit != 0 && newSize > held && core->memoryUsed - held + newSize > limit) {
+        core->entry.memoryRefused = true;
+        return nullptr;
+    }
     void* grown = std::realloc(block, newSize);
     if (!grown) return nullptr;
     core->memoryUsed = core->memoryUsed - held + newSize;
     return grown;
-}
-
-void CountHook(lua_State* L, lua_Debug*) {
-    detail::StateCore* core = detail::CoreOf(L);
-    if (!core) return;
-    core->instructionsRun += kHookStep;
-    if (core->instructionsRun <= core->limits.instructionBudget) return;
-    // From now on at every instruction, so a script catching the error with pcall cannot
-    // keep running between two checks.
-    lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
-    lua_pushfstring(L, "%s exceeded its instruction budget", core->name.c_str());
-    lua_error(L);
 }
 
 // Reached only for errors outside any protected call: unwind C++ instead of aborting.
@@ -79,14 +68,23 @@ lua_State* NewState(detail::StateCore& core) {
     return L;
 }
 
-RunResult LoadAndRun(lua_State* L, int loadStatus) {
+RunResult LoadAndRun(State& state, int loadStatus, const std::string& entryName) {
+    lua_State* L = state.Raw();
     RunResult out;
     if (loadStatus != LUA_OK) {
         TakeError(L, loadStatus, out);
         return out;
     }
-    detail::CallCollect(L, 0, out);
+    detail::CallCollect(L, 0, out, entryName.c_str(), &state);
     return out;
+}
+
+// A chunk's name as the limits' messages show it: without Lua's '@' or '=', one line, short.
+std::string EntryName(std::string_view chunkName) {
+    constexpr std::size_t kLongest = 60;
+    if (chunkName.starts_with('@') || chunkName.starts_with('=')) chunkName.remove_prefix(1);
+    const std::string_view line = chunkName.substr(0, std::min(chunkName.find('\n'), kLongest));
+    return line.size() < chunkName.size() ? std::string(line) + "..." : std::string(line);
 }
 
 }  // namespace
@@ -124,6 +122,8 @@ void SetDefaultDataLimits(const DataLimits& limits) {
 }
 
 State::State(Libs libs) : core_(std::make_unique<detail::StateCore>()), L_(NewState(*core_)) {
+    core_->script = true;
+    core_->limits = {0, DefaultScriptLimits().memoryLimit};
     OpenLibs(libs);
 }
 
@@ -131,7 +131,10 @@ State::State(Libs libs, std::string name, DataLimits limits)
     : core_(std::make_unique<detail::StateCore>()), L_(NewState(*core_)), data_(true) {
     core_->name = std::move(name);
     core_->limits = limits;
-    if (limits.instructionBudget != 0) lua_sethook(L_, CountHook, LUA_MASKCOUNT, kHookStep);
+    if (limits.instructionBudget != 0) {
+        lua_sethook(L_, detail::BudgetHook, LUA_MASKCOUNT, detail::kHookStep);
+        core_->entry.hookCount = detail::kHookStep;
+    }
     OpenLibs(libs);
 }
 
@@ -144,9 +147,9 @@ void State::OpenLibs(Libs libs) {
     for (const LibraryEntry& lib : kLibraries) {
         if (!Has(libs, lib.flag)) continue;
         luaL_requiref(L_, lib.name, lib.open, 1);
-        if (lib.flag == Libs::Base) detail::InstallTextLoaders(L_, lua_gettop(L_));
-        if (lib.flag == Libs::Base && data_) detail::InstallDataGuards(L_, lua_gettop(L_));
+        if (lib.flag == Libs::Base) detail::InstallTextLoaders(L_, lua_gettop(L_), data_);
         if (lib.flag == Libs::Package) detail::InstallTextSearcher(L_, lua_gettop(L_));
+        if (lib.flag == Libs::String) detail::InstallPatternGuards(L_, lua_gettop(L_));
         lua_pop(L_, 1);
     }
 }
@@ -174,7 +177,8 @@ void TakeError(lua_State* L, int status, RunStatus& out) {
 RunResult RunChunk(State& state, std::string_view bytes, const std::string& chunkName) {
     lua_State* L = state.Raw();
     StackGuard guard(L);
-    return LoadAndRun(L, luaL_loadbufferx(L, bytes.data(), bytes.size(), chunkName.c_str(), "t"));
+    return LoadAndRun(state, luaL_loadbufferx(L, bytes.data(), bytes.size(), chunkName.c_str(), "t"),
+                      EntryName(chunkName));
 }
 
 RunResult RunChunk(State& state, std::string_view bytes) {
@@ -184,14 +188,15 @@ RunResult RunChunk(State& state, std::string_view bytes) {
 RunResult RunFile(State& state, const std::filesystem::path& path) {
     lua_State* L = state.Raw();
     StackGuard guard(L);
-    return LoadAndRun(L, luaL_loadfilex(L, path.c_str(), "t"));
+    return LoadAndRun(state, luaL_loadfilex(L, path.c_str(), "t"), path.string());
 }
 
 namespace detail {
 
-void CallCollect(lua_State* L, int nargs, RunResult& out) {
+void CallCollect(lua_State* L, int nargs, RunResult& out, const char* entryName, State* state) {
     const int base = lua_gettop(L) - nargs - 1;
-    out.status = lua_pcall(L, nargs, LUA_MULTRET, 0);
+    out.status = state ? ProtectedCall(*state, nargs, LUA_MULTRET, entryName)
+                       : ProtectedCall(L, nargs, LUA_MULTRET, entryName);
     if (out.status != LUA_OK) return TakeError(L, out.status, out);
     const int count = lua_gettop(L) - base;
     out.results.reserve(std::size_t(count));

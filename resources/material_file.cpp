@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "orvCore/file_io.h"
 #include "orvCore/virtual_file_system.h"
 #include "orvLua/stack.h"
 #include "orvLua/state.h"
@@ -111,7 +112,7 @@ std::optional<M_Material> ToMaterial(orvlua::State& state, const orvlua::RunResu
     lua_pushlightuserdata(L, &material);
     result.results.front().Push(L);
     orvlua::RunStatus status;
-    const int code = lua_pcall(L, 2, 0, 0);
+    const int code = orvlua::ProtectedCall(L, 2, 0, path.c_str());
     if (code != LUA_OK) {
         orvlua::TakeError(L, code, status);
         Report("[Lua] Failed to run " + path + ": " + status.ErrorText());
@@ -122,9 +123,20 @@ std::optional<M_Material> ToMaterial(orvlua::State& state, const orvlua::RunResu
 
 }  // namespace
 
+// Read whole in one go rather than through Lua's buffered file loader, whose stream costs
+// more than a small material's chunk; skips what that loader skips (a UTF-8 byte-order mark
+// and a first line starting with '#', keeping its line end so line numbers hold).
 std::optional<M_Material> ReadMaterialFromDisk(const std::string& path, const orvlua::DataLimits& limits) {
+    std::string bytes;
+    if (!orv::ReadRegularFile(path, bytes)) {
+        Report("[Lua] Failed to load " + path + ": cannot open " + path);
+        return std::nullopt;
+    }
+    std::string_view text = bytes;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.starts_with('#')) text.remove_prefix(std::min(text.find('\n'), text.size()));
     orvlua::State state(orvlua::Libs::Base, path, limits);
-    const orvlua::RunResult result = orvlua::RunFile(state, path);
+    const orvlua::RunResult result = orvlua::RunChunk(state, text, "@" + path);
     return ToMaterial(state, result, path, StemOf(path));
 }
 

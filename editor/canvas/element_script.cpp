@@ -32,6 +32,7 @@ std::optional<float> CallProgressFunction(const std::string& functionName) {
     try {
         if (orvlua::GlobalType(g_LuaState, functionName.c_str()) != orvlua::Type::Function)
             return std::nullopt;
+        const orvlua::Entry entry(g_LuaState, functionName);
         const orvlua::CallResult<float> result =
             orvlua::CallGlobalAs<float>(g_LuaState, functionName.c_str());
         if (result.Ok()) {
@@ -49,6 +50,7 @@ void CallGlobalFunction(const std::string& functionName) {
     const UserAction click;  // a loaded button's action
     try {
         if (orvlua::GlobalType(g_LuaState, functionName.c_str()) != orvlua::Type::Function) return;
+        const orvlua::Entry entry(g_LuaState, functionName);
         const orvlua::RunResult result = orvlua::CallGlobal(g_LuaState, functionName.c_str());
         if (!result.Ok()) ReportScriptError("[Lua] Script error: " + result.ErrorText());
     } catch (const orvlua::Error& error) {  // a metamethod of the globals raised

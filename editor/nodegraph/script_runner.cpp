@@ -144,6 +144,7 @@ void RunLuaScript(const std::string& scriptName, const std::string& /*elementId*
     }
     ReplaceRunning(start.name);
     StartInProgress inProgress(start);
+    const orvlua::Entry entry(g_LuaState, start.name);  // the whole start is one entry
     try {
         BuildAndRun(*path, start);
     } catch (const std::exception& e) {
@@ -152,6 +153,12 @@ void RunLuaScript(const std::string& scriptName, const std::string& /*elementId*
         if (orvlua::IsLuaUnwind()) throw;
         ReportScriptError("[Lua] Unknown error");
     }
+    LogOverLimit(entry);
+}
+
+void LogOverLimit(const orvlua::Entry& entry) {
+    if (const std::string over = entry.OverLimit(); !over.empty())
+        LOG.Error("[Lua] " + over, 0, "script_runner.cpp", __LINE__);
 }
 
 void ReportScriptError(const std::string& message) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvCore/virtual_file_system.h"
+#include "orvEditor/script_runner.h"
 #include "orvLua/state.h"
 
 orvlua::State g_vfsLuaState{orvlua::Libs::None};
@@ -18,7 +19,9 @@ bool LoadLuaFromVFS(const std::string& path) {
         return false;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const orvlua::Entry entry(g_vfsLuaState, path);
     const orvlua::RunResult run = orvlua::RunChunk(g_vfsLuaState, text);
+    LogOverLimit(entry);
     if (!run.Ok()) {
         std::cerr << "[LuaVFS] Error executing " << path << ": " << run.PrefixedErrorText() << '\n';
         return false;

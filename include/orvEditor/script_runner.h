@@ -8,6 +8,7 @@
 struct FunctionDescriptor;
 namespace orvlua {
 struct RunStatus;
+class Entry;
 }
 
 // Starts the graph script found under that file name (archives' "scripts/" first, then
@@ -39,5 +40,11 @@ public:
 std::optional<std::string> FindScriptPath(const std::string& scriptName);
 // Runs the file at path (archives first, then disk) as a text chunk in g_LuaState.
 orvlua::RunStatus LoadScriptChunk(const std::string& path);
+// Sets the time limit of every entry into a script and the memory cap of script states from
+// the "settings" set (script_time_limit in seconds, script_memory_limit in MiB); missing or
+// invalid values keep the defaults (5 s, 1024 MiB).
+void ApplyScriptLimitSettings();
+// Logs the message of the limit an entry from C++ into a script went over, if any.
+void LogOverLimit(const orvlua::Entry& entry);
 // The first function registered under exactly that name, or null.
 const FunctionDescriptor* FindNodeFunction(const std::string& name);

@@ -119,6 +119,15 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
+// The sample's scripts, configs and bin/ folders without its archives, so that what the
+// test writes there is what the program reads.
+void CopySampleFolders(const fs::path& root) {
+    const fs::path sample = fs::path(__FILE__).parent_path().parent_path().parent_path() / "sample";
+    for (const char* folder : {"scripts", "configs", "bin"})
+        fs::copy(sample / folder, root / folder,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 // A deployed-program tree: archives and configs in the root, the working folder bin/.
 class HostRunTest : public ::testing::Test {
 protected:
@@ -189,11 +198,9 @@ TEST_F(HostRunTest, WindowRunsThirtyCappedFramesAndWritesAScreenshot) {
     GTEST_SKIP() << "the real-window run uses the uninstrumented Mesa and X libraries; plain tree only";
 #endif
     ASSERT_TRUE(OnPath("xvfb-run")) << "xvfb-run is missing: ./setup.sh installs it";
-    const fs::path sample = fs::path(__FILE__).parent_path().parent_path().parent_path() / "sample";
-    for (const char* folder : {"scripts", "configs", "bin"})
-        fs::copy(sample / folder, root / folder,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::ofstream(root / "configs" / "settings.cfg", std::ios::app) << "max_fps = 15\n";
+    CopySampleFolders(root);
+    std::ofstream(root / "configs" / "settings.cfg", std::ios::app) << "max_fps = 15
+";
     const fs::path shot = root / "bin" / "shot.png";
     const auto start = std::chrono::steady_clock::now();
     const RunResult run =
@@ -222,6 +229,20 @@ TEST_F(HostRunTest, WindowRunsThirtyCappedFramesAndWritesAScreenshot) {
         differing += std::memcmp(pixels, pixels + i, 4) != 0;
     EXPECT_GT(differing, 100u) << "the screenshot is one flat colour";
     stbi_image_free(pixels);
+}
+
+// A start-up script that never ends is stopped at its time limit, logged by name, and the
+// editor goes on to its frames.
+TEST_F(HostRunTest, AnEndlessAutorunIsStoppedAndTheFramesRun) {
+    CopySampleFolders(root);
+    std::ofstream(root / "scripts" / "autorun.lua") << "while true do end\n";
+    std::ofstream(root / "configs" / "settings.cfg", std::ios::app) << "script_time_limit = 0.2\n";
+
+    const RunResult run = RunProgram(root / "bin", {ORV_HOST_BINARY, "--headless", "--frames", "3"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(WithoutLoadLogLines(run.out), kStartOutput);
+    EXPECT_NE(run.err.find("[Lua] autorun.lua exceeded its time limit of 0.2 s"), std::string::npos)
+        << run.err;
 }
 
 }  // namespace

@@ -162,6 +162,8 @@ TEST(LuaState, EveryLoaderOfEveryStateTakesTextOnlyWhateverTheMode) {
     const std::string binary = BinaryChunk();
     const orv::test::ScratchFolder folder;
     const std::string binaryFile = folder.Write("bin.lua", binary);
+    std::filesystem::create_directories(folder.path() / "bin");
+    const orv::test::ScopedWorkingDirectory inProject(folder.path() / "bin");  // files reach the project only
     folder.Write("mod.lua", "return { v = 5 }");
     folder.Write("text.lua", "return v");
     struct Case {
@@ -277,4 +279,47 @@ TEST(LuaState, DataStatesStopAtTheirInstructionBudgetAndMemoryCap) {
     EXPECT_TRUE(RunChunk(data, "local t = {} for i = 1, 100000 do t[i] = { i, tostring(i) } end").Ok());
     State plain(Libs::Base);
     EXPECT_TRUE(RunChunk(plain, "for i = 1, 3e6 do end").Ok());
+}
+
+TEST(LuaState, ScriptFilesReachOnlyTheProjectTree) {
+    // The project is the working folder's parent: root/bin is the working folder.
+    const orv::test::ScratchFolder root, elsewhere;
+    std::filesystem::create_directories(root.path() / "bin");
+    root.Write("scripts/inside.lua", "return 'inside'");
+    const std::string outside = elsewhere.Write("outside.lua", "return 'outside'");
+    std::filesystem::create_symlink(outside, root.path() / "scripts" / "link.lua");
+    const orv::test::ScopedWorkingDirectory inProject(root.path() / "bin");
+    const std::string up = "../../" + elsewhere.path().filename().string() + "/outside.lua";
+    struct Case {
+        std::string chunk;
+        const char* result;  // what the chunk returns, or null when it must fail "outside the project"
+    };
+    const Case cases[] = {
+        {"return dofile('../scripts/inside.lua')", "inside"},
+        {"return loadfile('./../scripts/inside.lua')()", "inside"},
+        {"package.path = '../scripts/?.lua'; return require('inside')", "inside"},
+        {"return package.searchpath('inside', '../nowhere/?.lua;../scripts/?.lua')", "../scripts/inside.lua"},
+        {"return dofile('" + up + "')", nullptr},
+        {"return dofile('" + outside + "')", nullptr},
+        {"return dofile('../scripts/link.lua')", nullptr},
+        {"return select(2, loadfile('" + outside + "'))", nullptr},
+        {"return dofile()", nullptr},  // standard input
+        {"package.path = '../scripts/?.lua'; return require('link')", nullptr},
+        {"return select(2, package.searchpath('outside', '" + elsewhere.path().string() + "/?.lua'))",
+         nullptr},
+        // A searchpath of the script's own does not open the door either.
+        {"package.searchpath = function() return '" + outside + "' end; return require('x')", nullptr},
+    };
+    for (const Case& c : cases) {
+        State s(Libs::Base | Libs::Package | Libs::Table);
+        const RunResult r = RunChunk(s, c.chunk, "=files");
+        if (c.result) {
+            ASSERT_TRUE(r.Ok()) << c.chunk << ": " << r.message;
+            EXPECT_EQ(r.results.at(0).Get<std::string>(), c.result) << c.chunk;
+            continue;
+        }
+        const std::string text = r.Ok() ? r.results.at(0).Get<std::string>().value_or("") : r.ErrorText();
+        EXPECT_NE(text.find("outside the project"), std::string::npos) << c.chunk << " -> " << text;
+        EXPECT_EQ(text.find("return 'outside'"), std::string::npos) << c.chunk;
+    }
 }

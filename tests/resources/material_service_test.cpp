@@ -67,6 +67,25 @@ TEST_F(MaterialServiceTest, ReadsEveryKeyOfTheTable) {
     EXPECT_FALSE(s.materials->GetIsReadyForMaterial("full"));
 }
 
+// A file on disk reads as Lua's own file loader would: a byte-order mark and a first line
+// starting with '#' are skipped, and line numbers still count that line.
+TEST_F(MaterialServiceTest, DiskFilesSkipWhatLuasFileLoaderSkips) {
+    const struct {
+        const char* file;
+        const char* body;
+    } cases[] = {
+        {"bom.mat", "\xEF\xBB\xBFreturn { name = 'bom' }"},
+        {"hash.mat", "#!/usr/bin/env lua\nreturn { name = 'hash' }"},
+    };
+    for (const auto& c : cases) {
+        LoadOne(c.file, c.body);
+        EXPECT_NE(s.materials->GetByName(orv::test::fs::path(c.file).stem().string()), nullptr) << c.file;
+    }
+    testing::internal::CaptureStderr();
+    LoadOne("line.mat", "# comment\nerror('two')");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("line.mat:2: two"), std::string::npos);
+}
+
 TEST_F(MaterialServiceTest, ValuesOfTheWrongTypeKeepTheirDefaults) {
     const M_Material* m = LoadOne("brick.mat", R"(return {
         useEmission = 1, transparency = "0.5", emissionColor = "red", Color = {0.75},

@@ -187,7 +187,8 @@ void PushFunction(lua_State* L, F fn, const char* name) {
 }
 
 namespace detail {
-// Pushes the global name, read protected (see ProtectedGet); returns its type.
+// Pushes the globals table and above it the global name, read protected (see
+// ProtectedGet); returns its type. The caller's StackGuard drops both.
 Type PushGlobal(lua_State* L, const char* name);
 // Sets the global name to the value on top and pops it, protected (see ProtectedSet).
 void SetGlobalFromTop(lua_State* L, const char* name);
@@ -209,8 +210,9 @@ struct CallResult : RunStatus {
 };
 
 namespace detail {
-// Calls the function below nargs arguments, protected; collects every result.
-void CallCollect(lua_State* L, int nargs, RunResult& out);
+// Calls the function below nargs arguments, protected (an entry named entryName when it is
+// the outermost; state, when given, is L's own); collects every result.
+void CallCollect(lua_State* L, int nargs, RunResult& out, const char* entryName, State* state = nullptr);
 }  // namespace detail
 
 // Calls the global function name with args in a protected call; returns all results.
@@ -223,7 +225,7 @@ RunResult CallGlobal(State& state, const char* name, A&&... args) {
     detail::PushGlobal(L, name);
     (Push(L, std::forward<A>(args)), ...);
     RunResult out;
-    detail::CallCollect(L, int(sizeof...(A)), out);
+    detail::CallCollect(L, int(sizeof...(A)), out, name, &state);
     return out;
 }
 
@@ -236,7 +238,7 @@ RunResult Call(const Ref& function, A&&... args) {
     function.Push(L);
     (Push(L, std::forward<A>(args)), ...);
     RunResult out;
-    detail::CallCollect(L, int(sizeof...(A)), out);
+    detail::CallCollect(L, int(sizeof...(A)), out, "a Lua function");
     return out;
 }
 
@@ -248,7 +250,7 @@ CallResult<R> CallGlobalAs(State& state, const char* name, A&&... args) {
     detail::PushGlobal(L, name);
     (Push(L, std::forward<A>(args)), ...);
     CallResult<R> out;
-    out.status = lua_pcall(L, int(sizeof...(A)), 1, 0);
+    out.status = ProtectedCall(state, int(sizeof...(A)), 1, name);
     if (out.status != LUA_OK) {
         TakeError(L, out.status, out);
         return out;

@@ -1,8 +1,12 @@
 // States, the libraries they open, chunk runs and their error texts. Every chunk is
 // loaded as text only: Lua does not verify precompiled chunks, so in every state the layer
 // opens, load, loadfile, dofile and require's Lua searcher take text only whatever mode
-// the caller passes. Data (files and archive entries run for what they return) runs in a
-// state of its own under an instruction budget and a memory cap (DataLimits).
+// the caller passes, and reach only files of the project tree (the working folder's
+// parent). Every entry from C++ into a state runs under a time limit, and a script state
+// under a memory cap (ScriptLimits). Data (files and archive entries run for what they
+// return) runs in a state of its own under an instruction budget and a memory cap
+// (DataLimits). The string library's pattern functions refuse a pattern too complex to
+// finish in time.
 #pragma once
 
 #include <cstddef>
@@ -69,6 +73,18 @@ struct DataLimits {
 DataLimits DefaultDataLimits();
 void SetDefaultDataLimits(const DataLimits& limits);
 
+// Limits of every entry from C++ into a state: the outermost protected call (or Entry)
+// arms them, the calls nested in it share them. Zero means no limit.
+struct ScriptLimits {
+    double timeLimit = 5;                               // seconds one entry may run
+    std::size_t memoryLimit = std::size_t(1024) << 20;  // bytes a script state may hold at once
+};
+
+// The limits every entry gets; the program's settings may change them at start-up. A change
+// applies from each state's next entry on. Safe from any thread.
+ScriptLimits DefaultScriptLimits();
+void SetDefaultScriptLimits(const ScriptLimits& limits);
+
 namespace detail {
 struct StateCore;
 }  // namespace detail
@@ -79,7 +95,9 @@ struct StateCore;
 // closed state release nothing and read as nil.
 class State {
 public:
-    // A new state with the chosen libraries opened one by one.
+    // A script state with the chosen libraries opened one by one. Over an entry's time limit
+    // Lua raises "<entry> exceeded its time limit of <n> s"; over the memory cap the entry
+    // fails with "<entry> exceeded its memory limit of <n> MiB".
     explicit State(Libs libs = Libs::None);
     // A state for one data file named name: libs without file access (no loadfile, dofile)
     // nor finalizers (setmetatable refuses __gc: they would run with the budget off), and
@@ -96,10 +114,36 @@ public:
     lua_State* Raw() const { return L_; }
 
 private:
+    friend class Entry;
+    friend int ProtectedCall(State& state, int nargs, int nresults, const char* name);
     std::unique_ptr<detail::StateCore> core_;
     lua_State* L_;
     bool data_ = false;
 };
+
+// One entry from C++ made of several protected calls (a script's start: its chunk, its
+// functions, the nodes they drive): while it lives, the calls in state share its time limit
+// and the limit's message names it. Inside another entry it changes nothing.
+class Entry {
+public:
+    Entry(State& state, std::string name);
+    ~Entry();
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    // For the outermost entry, the message of the limit it went over ("<name> exceeded its
+    // time limit of 5 s"); empty while it stays within them, and always for a nested one.
+    std::string OverLimit() const;
+
+private:
+    detail::StateCore& core_;
+    std::string name_;
+    bool outermost_;
+};
+
+// lua_pcall for C++ code: the outermost one in a state is an entry named name (see Entry).
+int ProtectedCall(lua_State* L, int nargs, int nresults, const char* name);
+// As above, on the state's main thread.
+int ProtectedCall(State& state, int nargs, int nresults, const char* name);
 
 // Outcome of a protected load/run/call: status and, on failure, the error text.
 struct RunStatus {
