@@ -199,8 +199,7 @@ TEST_F(HostRunTest, WindowRunsThirtyCappedFramesAndWritesAScreenshot) {
 #endif
     ASSERT_TRUE(OnPath("xvfb-run")) << "xvfb-run is missing: ./setup.sh installs it";
     CopySampleFolders(root);
-    std::ofstream(root / "configs" / "settings.cfg", std::ios::app) << "max_fps = 15
-";
+    std::ofstream(root / "configs" / "settings.cfg", std::ios::app) << "max_fps = 15\n";
     const fs::path shot = root / "bin" / "shot.png";
     const auto start = std::chrono::steady_clock::now();
     const RunResult run =
