@@ -65,6 +65,15 @@ const FunctionDescriptor* FindFunction(const std::string& name) {
     return it == index.firstByName.end() ? nullptr : &list[it->second];
 }
 
+const FunctionDescriptor* FindCallableFunction(const std::string& name) {
+    const FunctionDescriptor* first = FindFunction(name);
+    if (!first || first->invoker) return first;
+    const std::vector<FunctionDescriptor>& list = GetFunctionRegistry();
+    for (auto it = list.begin() + (first - list.data()) + 1; it != list.end(); ++it)
+        if (it->name == name && it->invoker) return &*it;
+    return nullptr;
+}
+
 void* GetFloatVar(const std::string& name) {
     const auto& registry = GetVarRegistry();
     const auto it = registry.find(name);

@@ -2,10 +2,11 @@
 // AutoFunctionN object registers one function while the library loads:
 //   static AutoFunctionAny regAdd("ADD", &ADD, {"A", "B"});
 //   static AutoFunctionN<int, std::string> regSet("SetX", &SetX, {"index", "name"});
-// Invokers take the arguments as texts, convert them by parameter type and never
-// let an exception reach the caller.
+// Invokers take the arguments as texts (or, the value invokers, as values), convert them
+// by parameter type and never let an exception reach the caller.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -13,7 +14,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <span>
 #include <tuple>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -54,6 +57,32 @@ inline Vec3 ParseArg<Vec3>(const std::string& text) {
 template <>
 inline Vec2 ParseArg<Vec2>(const std::string& text) {
     return AutoParser<Vec2>(text);
+}
+
+// Value -> parameter value, as ParseArg of the value's text reads it; whole numbers and
+// booleans skip the text.
+template <typename T>
+T ArgFromValue(const VariantValue& value) {
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
+        const float x = value.number;
+        // A whole float prints exactly in fixed notation, so its text reads back as itself.
+        const bool whole = value.type == VariantValue::kNumber && std::isfinite(x) && x == std::trunc(x);
+        if (whole && (std::is_same_v<T, float> || (x >= -2147483648.0f && x < 2147483648.0f)))
+            return static_cast<T>(x);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (value.type == VariantValue::kBool) return value.flag;
+    }
+    return ParseArg<T>(VariantToText(value));
+}
+
+// One argument, from its text or from its value.
+template <typename T>
+T ConvertArg(const std::string& text) {
+    return ParseArg<T>(text);
+}
+template <typename T>
+T ConvertArg(const VariantValue& value) {
+    return ArgFromValue<T>(value);
 }
 
 // Result -> VariantValue of the matching kind, every other field cleared.
@@ -101,17 +130,18 @@ std::unordered_map<std::string, std::function<void(Args...)>>& GetSignatureMap()
     return map.callables;
 }
 
-// Calls a stored void callable with the texts converted, last parameter first.
-// False, after "[AutoFunctionN] error parsing args", when a conversion or the call threw.
-template <typename... Args>
-bool SafeInvoke(const std::function<void(Args...)>& callable, const std::vector<std::string>& args) {
+// Calls a stored void callable with the arguments (texts or values) converted, last
+// parameter first. False, after "[AutoFunctionN] error parsing args", when a conversion
+// or the call threw.
+template <typename... Args, typename Source>
+bool SafeInvoke(const std::function<void(Args...)>& callable, const Source& args) {
     constexpr std::size_t kCount = sizeof...(Args);
     try {
         if (args.size() < kCount) throw std::invalid_argument("too few arguments");
         std::tuple<std::decay_t<Args>...> values;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             ((std::get<kCount - 1 - I>(values) =
-                  orv::registry::ParseArg<std::tuple_element_t<kCount - 1 - I, decltype(values)>>(
+                  orv::registry::ConvertArg<std::tuple_element_t<kCount - 1 - I, decltype(values)>>(
                       args[kCount - 1 - I])),
              ...);
         }
@@ -144,6 +174,7 @@ public:
         descriptor.name = name;
         descriptor.paramCount = sizeof...(Args);
         descriptor.invoker = [name](const std::vector<std::string>& args) { return Invoke(name, args); };
+        descriptor.valueInvoker = [name](std::span<const VariantValue> args) { return Invoke(name, args); };
         descriptor.returnType = "void";
         descriptor.paramNames = std::move(paramNames);
         descriptor.paramTypes = std::move(paramTypes);
@@ -151,7 +182,8 @@ public:
     }
 
 private:
-    static VariantValue Invoke(const std::string& name, const std::vector<std::string>& args) {
+    template <typename Source>
+    static VariantValue Invoke(const std::string& name, const Source& args) {
         const auto& map = GetSignatureMap<Args...>();
         const auto it = map.find(name);
         if (it != map.end() && args.size() == sizeof...(Args)) SafeInvoke<Args...>(it->second, args);
@@ -178,19 +210,24 @@ public:
         descriptor.invoker = [function](const std::vector<std::string>& args) {
             return Invoke(function, args);
         };
+        descriptor.valueInvoker = [function](std::span<const VariantValue> args) {
+            return Invoke(function, args);
+        };
         descriptor.returnType = TypeNameText<R>();
         descriptor.paramNames = orv::registry::CopyNames(paramNames);
         descriptor.paramTypes = orv::registry::ParamTypeTexts<Args...>();
         orv::registry::AppendDescriptor(std::move(descriptor));
     }
 
-    static VariantValue Invoke(Function function, const std::vector<std::string>& args) {
+    // Converts the texts or values first to last, then calls.
+    template <typename Source>
+    static VariantValue Invoke(Function function, const Source& args) {
         try {
             if (args.size() < sizeof...(Args)) throw std::invalid_argument("too few arguments");
             return [&]<std::size_t... I>(std::index_sequence<I...>) {
                 // A braced list converts its elements first to last.
                 std::tuple<std::decay_t<Args>...> values{
-                    orv::registry::ParseArg<std::decay_t<Args>>(args[I])...};
+                    orv::registry::ConvertArg<std::decay_t<Args>>(args[I])...};
                 return orv::registry::ResultToVariant(std::apply(function, values));
             }
             (std::index_sequence_for<Args...>{});

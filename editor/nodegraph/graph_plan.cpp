@@ -1,0 +1,300 @@
+// Compiling a graph for execution and running its compiled calls (see graph_plan.h).
+// A call is compiled only where running it from cached entries does exactly what the
+// general evaluation would: anything with side effects or rare sources (variant pins,
+// expressions, variable values, pins that are no parameter) stays with the general
+// handler, and so does any run where a compiled input finds none of its sources.
+#include "graph_plan.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "graph_internal.h"
+#include "orvEditor/function_registry.h"
+#include "orvEditor/value_conversions.h"
+
+namespace orv::nodegraph {
+
+const RuntimeValue* ReadSlot::Find(const RuntimeValueMap& values) {
+    if (value || checkedAt == values.Insertions()) return value;
+    checkedAt = values.Insertions();
+    const auto it = values.find(key);
+    if (it != values.end()) value = &it->second;
+    return value;
+}
+
+void WriteSlot::Store(RuntimeValueMap& values, const RuntimeValue& v) {
+    if (!value) value = &values[key];
+    *value = v;
+}
+
+bool ExecutionPlan::IsCurrentFor(const NodeGraphExecutor& executor) const {
+    return owner == &executor && edits == GraphEditCount() &&
+           erasures == executor.runtimeValues.Erasures() && functions == GetFunctionRegistry().size();
+}
+
+namespace {
+
+const VariantValue kMissingArg = VariantValue::FromString("0");
+
+std::optional<ExecPin> ExecPinNamed(std::string_view name) {
+    if (name == "exec") return kExecOut;
+    if (name == "then0") return kThen0Out;
+    if (name == "then") return kThenOut;
+    return std::nullopt;
+}
+
+bool IsVariableLike(const Node& node) {
+    const std::string& kind = PropertyText(node, "kind");
+    return node.type == Variable || kind == "variable" || kind == "variable_get";
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
+// The links into the node's pin, in list order.
+std::vector<const NodeLink*> LinksInto(const NodeGraphExecutor& executor, std::int32_t id,
+                                       const std::string& pin) {
+    std::vector<const NodeLink*> found;
+    for (std::size_t position : executor.LinksTo(id))
+        if (executor.Links()[position].toPort == pin) found.push_back(&executor.Links()[position]);
+    return found;
+}
+
+// Whether evaluating the "exec" pin can neither be seen (no parameter reads it) nor do
+// anything (rewrite a type, evaluate an expression, fail on a source's "value").
+bool ExecPinUnseen(const NodeGraphExecutor& executor, const Node& node, const FunctionDescriptor& function) {
+    const auto& params = function.paramNames;
+    if (std::find(params.begin(), params.end(), "exec") != params.end()) return false;
+    if (TypeOfInput(node, "exec") == "variant") return false;
+    const std::vector<const NodeLink*> links = LinksInto(executor, node.id, "exec");
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const Node* source = executor.GetNodeById(links[i]->fromNodeId);
+        if (!source) continue;
+        if (IsVariableLike(*source)) return false;
+        const OutputSource kind = SourceOfOutput(*source, links[i]->fromPort);
+        if (i == 0 && (kind == OutputSource::VariableValue || kind == OutputSource::Expression)) return false;
+        if (!source->FindProperty("value")) continue;
+        const std::string* type = source->FindProperty(JoinedKey("output_type_", links[i]->fromPort));
+        if (!type) type = source->FindProperty("type");
+        const std::string lowered = Lower(type ? *type : "string");
+        if (lowered == "int" || lowered == "float" || lowered == "vec3" || lowered == "vec2") return false;
+    }
+    return true;
+}
+
+// The source entries of a linked pin, or false when its first link is not simple.
+bool CompileLinked(const NodeGraphExecutor& executor, const NodeLink& link, CompiledPin& pin) {
+    const Node* source = executor.GetNodeById(link.fromNodeId);
+    if (!source) return false;
+    const std::string id = std::to_string(source->id);
+    switch (SourceOfOutput(*source, link.fromPort)) {
+        case OutputSource::TriggerFlag:
+            pin.sources.push_back({"triggered_" + id});
+            return true;
+        case OutputSource::Stored:
+            pin.sources.push_back({link.fromPort + "_" + id});
+            pin.sources.push_back({"result_" + source->name});
+            pin.sources.push_back({link.fromPort});
+            return true;
+        default:
+            return false;
+    }
+}
+
+// An unlinked pin: its constant ("input_prop_" names the property, else "value").
+bool CompileConstant(const Node& node, const std::string& name, CompiledPin& pin) {
+    pin.byName.key = name;
+    const std::string* named = node.FindProperty(JoinedKey("input_prop_", name));
+    if (named && *named == "output_type_result") return false;  // run state, not a constant
+    const std::string* text = named ? node.FindProperty(*named) : nullptr;
+    if (!text) text = node.FindProperty("value");
+    if (text) pin.constant = ParsePinValue(*text, pin.type);
+    return true;
+}
+
+bool CompilePins(const NodeGraphExecutor& executor, const Node& node, CompiledCall& call) {
+    const FunctionDescriptor& function = *call.function;
+    const auto& params = function.paramNames;
+    for (std::size_t i = 0; i < params.size(); ++i)
+        if (std::find(params.begin(), params.begin() + static_cast<std::ptrdiff_t>(i), params[i]) !=
+            params.begin() + static_cast<std::ptrdiff_t>(i))
+            return false;
+    const bool skipExec = ExecPinUnseen(executor, node, function);
+    bool hasValuePin = false;
+    for (std::size_t i = 0; i < node.inputs.size(); ++i) {
+        const std::string& name = node.inputs[i].name;
+        for (std::size_t j = 0; j < i; ++j)
+            if (node.inputs[j].name == name) return false;
+        hasValuePin = hasValuePin || name == "value";
+        if (name == "exec" && skipExec) continue;
+        const auto param = std::find(params.begin(), params.end(), name);
+        if (param == params.end()) return false;
+        CompiledPin pin;
+        pin.type = TypeOfInput(node, name);
+        if (pin.type == "variant") return false;
+        pin.param = static_cast<std::size_t>(param - params.begin());
+        const std::vector<const NodeLink*> links = LinksInto(executor, node.id, name);
+        pin.linked = !links.empty();
+        if (pin.linked ? !CompileLinked(executor, *links.front(), pin) : !CompileConstant(node, name, pin))
+            return false;
+        call.pins.push_back(std::move(pin));
+    }
+    // Links into "value" with no such pin fill "value" from their sources' names.
+    return hasValuePin || LinksInto(executor, node.id, "value").empty();
+}
+
+// Whether a pin of that name certainly holds a value in the call's inputs; nothing when
+// that depends on the run (an unlinked pin without a constant).
+std::optional<bool> InputsHold(const CompiledCall& call, const std::string& name) {
+    for (const CompiledPin& pin : call.pins) {
+        if (call.function->paramNames[pin.param] != name) continue;
+        if (pin.linked || pin.constant) return true;
+        return std::nullopt;
+    }
+    return false;
+}
+
+bool FedByVariable(const NodeGraphExecutor& executor, const Node& target, const std::string& pin) {
+    for (std::size_t in : executor.LinksTo(target.id)) {
+        const NodeLink& feed = executor.Links()[in];
+        const Node* source = executor.GetNodeById(feed.fromNodeId);
+        if (feed.toPort == pin && source && source->type == Variable) return true;
+    }
+    return false;
+}
+
+// The pins that take the result when the call is done, as StoreCallResult picks them.
+bool CompilePassOn(const NodeGraphExecutor& executor, const Node& node, CompiledCall& call) {
+    for (std::size_t position : executor.LinksFrom(node.id)) {
+        const NodeLink& link = executor.Links()[position];
+        if (link.fromPort != "then0") continue;
+        const Node* target = executor.GetNodeById(link.toNodeId);
+        if (!target) continue;
+        for (const NodePort& pin : target->inputs) {
+            if (pin.name == "exec" || pin.name == call.out) continue;
+            const std::optional<bool> held = InputsHold(call, pin.name);
+            if (!held) return false;
+            if (*held || FedByVariable(executor, *target, pin.name)) continue;
+            call.passOn.push_back({pin.name});
+            break;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<CompiledCall> CompileCall(const NodeGraphExecutor& executor, const Node& node) {
+    if (node.type != Behavior || PropertyText(node, "behavior") != "call_func") return nullptr;
+    if (IsVariableLike(node)) return nullptr;
+    const std::string* func = node.FindProperty("func");
+    const FunctionDescriptor* function = func ? FindCallableFunction(*func) : nullptr;
+    if (!function || !function->valueInvoker) return nullptr;
+    auto call = std::make_unique<CompiledCall>();
+    call->function = function;
+    call->nodeName = node.name;
+    call->out = node.PropertyOr("output_var", "result");
+    call->returnsValue = !function->returnType.empty() && function->returnType != "void";
+    if (!CompilePins(executor, node, *call)) return nullptr;
+    if (call->returnsValue && !CompilePassOn(executor, node, *call)) return nullptr;
+    call->args.assign(function->paramNames.size(), kMissingArg);
+    call->result.key = "result_" + node.name;
+    call->output.key = call->out;
+    call->perNode.key = call->out + "_" + std::to_string(node.id);
+    return call;
+}
+
+std::shared_ptr<ExecutionPlan> Compile(NodeGraphExecutor& executor) {
+    auto plan = std::make_shared<ExecutionPlan>();
+    plan->owner = &executor;
+    plan->edits = GraphEditCount();
+    plan->erasures = executor.runtimeValues.Erasures();
+    plan->functions = GetFunctionRegistry().size();
+    const std::span<const Node> nodes = executor.Nodes();
+    plan->steps.resize(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        PlanStep& step = plan->steps[i];
+        for (std::size_t position : executor.LinksFrom(nodes[i].id)) {
+            const NodeLink& link = executor.Links()[position];
+            const std::optional<ExecPin> pin = ExecPinNamed(link.fromPort);
+            const NodeGraphExecutor::Positions& target = executor.NodesWithId(link.toNodeId);
+            if (pin && !target.empty()) step.next[*pin].push_back(static_cast<std::uint32_t>(target.front()));
+        }
+        step.call = CompileCall(executor, nodes[i]);
+    }
+    return plan;
+}
+
+// This run's value of a compiled pin into its argument; false when no source has one.
+bool ReadPin(const RuntimeValueMap& values, CompiledPin& pin, CompiledCall& call) {
+    VariantValue& arg = call.args[pin.param];
+    pin.present = true;
+    if (pin.linked) {
+        for (ReadSlot& source : pin.sources)
+            if (const RuntimeValue* found = source.Find(values)) {
+                arg = ParseFound(*found, pin.type);
+                return true;
+            }
+        return false;
+    }
+    if (const RuntimeValue* named = pin.byName.Find(values)) {
+        arg = ParseFound(*named, pin.type);
+    } else if (pin.constant) {
+        arg = *pin.constant;
+    } else {
+        arg = kMissingArg;
+        pin.present = false;
+    }
+    return true;
+}
+
+// The inputs as the general evaluation would have handed them over.
+VariantMap InputsOf(const CompiledCall& call) {
+    VariantMap inputs;
+    for (const CompiledPin& pin : call.pins)
+        if (pin.present)
+            inputs[call.function->paramNames[pin.param]] = call.args[pin.param];
+    return inputs;
+}
+
+}  // namespace
+
+std::shared_ptr<ExecutionPlan> CurrentPlan(NodeGraphExecutor& executor) {
+    std::shared_ptr<ExecutionPlan>& cached = executor.CachedPlan();
+    if (!cached || !cached->IsCurrentFor(executor)) cached = Compile(executor);
+    return cached;
+}
+
+bool RunCompiledCall(NodeGraphExecutor& executor, const ExecutionPlan& plan, std::size_t position,
+                     VisitedSet& visited) {
+    CompiledCall& call = *plan.steps[position].call;
+    const std::int32_t id = executor.Nodes()[position].id;
+    if (visited.count(id)) return false;
+    RuntimeValueMap& values = executor.runtimeValues;
+    for (CompiledPin& pin : call.pins)
+        if (!ReadPin(values, pin, call)) return false;
+    visited.insert(id);
+    const VariantValue result = call.function->valueInvoker(call.args);
+    if (!plan.IsCurrentFor(executor)) {  // the function changed the graph: no cached entry holds
+        StoreCallResult(executor, id, call.nodeName, call.out, call.returnsValue, InputsOf(call), result);
+        return true;
+    }
+    const RuntimeValue value = VariantToRuntimeValue(result);
+    call.result.Store(values, value);
+    if (!call.returnsValue) return true;
+    call.output.Store(values, value);
+    call.perNode.Store(values, value);
+    const char* type = VariantTypeName(result);
+    if (!call.typeProperty) {
+        Node& node = executor.Nodes()[position];
+        SetRunState(node, "output_type_result", type);
+        call.typeProperty = &node.properties.find("output_type_result")->second;
+    } else if (*call.typeProperty != type) {
+        call.typeProperty->assign(type);
+    }
+    for (WriteSlot& pin : call.passOn) pin.Store(values, value);
+    return true;
+}
+
+}  // namespace orv::nodegraph
