@@ -6,7 +6,6 @@
 #include "orvEditor/graph_execution.h"
 
 #include <iostream>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "graph_internal.h"
 #include "graph_plan.h"
 #include "orvCore/number_text.h"
-#include "orvCore/settings_values.h"
 #include "orvCore/variable_registry.h"
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/frame_time.h"
@@ -31,18 +29,25 @@ using orv::nodegraph::SetRunState;
 using orv::nodegraph::Stof;
 using orv::nodegraph::WithStdNumberErrors;
 
-// The exec pins to follow after a handler, in order.
-struct Next {
-    ExecPin pins[2] = {};
-    std::uint8_t count = 0;
+// The exec pins to follow after a handler, in order: up to two, packed in one byte.
+class Next {
+public:
+    constexpr Next() = default;
+    constexpr explicit Next(ExecPin pin) : bits_(static_cast<std::uint8_t>(1 | pin << 2)) {}
+    constexpr Next(ExecPin pin, ExecPin then) : bits_(static_cast<std::uint8_t>(2 | pin << 2 | then << 4)) {}
+    int Count() const { return bits_ & 3; }
+    ExecPin Pin(int i) const { return static_cast<ExecPin>((bits_ >> (2 + 2 * i)) & 3); }
+
+private:
+    std::uint8_t bits_ = 0;
 };
 
 constexpr Next kStop{};
 constexpr Next Follow(ExecPin pin) {
-    return Next{{pin}, 1};
+    return Next(pin);
 }
 constexpr Next Follow(ExecPin pin, ExecPin then) {
-    return Next{{pin, then}, 2};
+    return Next(pin, then);
 }
 constexpr ExecPin kExec = orv::nodegraph::kExecOut;
 constexpr ExecPin kThen0 = orv::nodegraph::kThen0Out;
@@ -227,8 +232,8 @@ void StoreCallResult(NodeGraphExecutor& executor, std::int32_t nodeId, const std
     if (!returnsValue) return;
     executor.runtimeValues[out] = value;
     executor.runtimeValues[out + "_" + std::to_string(nodeId)] = value;
-    if (Node* again = executor.GetNodeById(nodeId))
-        SetRunState(*again, "output_type_result", VariantTypeName(result));
+    if (Node* again = executor.GetNodeById(nodeId))  // an edit when it changes: compiled calls rely on it
+        orv::nodegraph::SetPropertyText(*again, "output_type_result", VariantTypeName(result));
     PassResultOn(executor, nodeId, inputs, out, value);
 }
 
@@ -325,11 +330,12 @@ Next Handle(NodeGraphExecutor& executor, Node& node, VisitedSet& visited) {
 
 // One node whose exec pins are still being followed.
 struct Frame {
-    std::size_t position;  // in the node list
+    Frame(std::uint32_t at, std::int32_t nodeId, Next pins) : position(at), id(nodeId), next(pins) {}
+    std::uint32_t position;  // in the node list
     std::int32_t id;
+    std::uint32_t link = 0;  // index into the plan's targets of the current pin
     Next next;
-    std::uint8_t pin = 0;  // index into next.pins
-    std::size_t link = 0;  // index into the plan's targets of that pin
+    std::uint8_t pin = 0;  // index into next
 };
 
 // The buffers of one run, reused by later runs; a run started inside a function call
@@ -339,14 +345,6 @@ struct RunBuffers {
     std::vector<std::uint32_t> behaviorRuns;  // by node position
 };
 std::vector<RunBuffers> spareBuffers;
-
-// Runs of one Behavior node within one run: Behavior nodes may run again, so an exec
-// cycle made of them is cut here.
-std::uint64_t MaxBehaviorRuns() {
-    constexpr std::uint64_t kDefault = 10000;
-    return orv::PositiveSetting("graph_max_behavior_runs", std::numeric_limits<std::uint32_t>::max())
-        .value_or(kDefault);
-}
 
 class Walk {
 public:
@@ -358,6 +356,7 @@ public:
         }
         buffers_.frames.clear();
         buffers_.behaviorRuns.assign(executor.Nodes().size(), 0);
+        visited.reserve(executor.Nodes().size());
     }
     ~Walk() { spareBuffers.push_back(std::move(buffers_)); }
     Walk(const Walk&) = delete;
@@ -370,34 +369,34 @@ public:
         std::vector<Frame>& frames = buffers_.frames;
         while (!frames.empty()) {
             Frame& top = frames.back();
-            if (top.pin >= top.next.count) {
+            if (top.pin >= top.next.Count()) {
                 frames.pop_back();
                 continue;
             }
-            const std::vector<std::uint32_t>& targets = plan_->steps[top.position].next[top.next.pins[top.pin]];
-            if (top.link >= targets.size()) {
+            const std::uint32_t* range = plan_->steps[top.position].targets + top.next.Pin(top.pin);
+            if (top.link >= range[1] - range[0]) {
                 ++top.pin;
                 top.link = 0;
                 continue;
             }
-            Enter(targets[top.link++]);  // may push: top is stale from here
+            Enter(plan_->targets[range[0] + top.link++]);  // may push: top is stale from here
         }
     }
 
 private:
     void Enter(std::size_t position) {
-        Node& node = executor_.Nodes()[position];
-        const std::int32_t id = node.id;
-        if (node.type != Behavior) {
-            if (!visited_.insert(id).second) return;
-        } else if (++buffers_.behaviorRuns[position] > maxBehaviorRuns_) {
-            throw std::runtime_error("node " + std::to_string(id) + " ran more than " +
-                                     std::to_string(maxBehaviorRuns_) + " times in one run");
-        }
         const orv::nodegraph::PlanStep& step = plan_->steps[position];
-        const bool compiled = step.call && orv::nodegraph::RunCompiledCall(executor_, *plan_, position, visited_);
-        const Next next = compiled ? Follow(kThen0) : Handle(executor_, node, visited_);  // node may be stale
-        if (next.count > 0) buffers_.frames.push_back(Frame{position, id, next});
+        const std::int32_t id = step.id;
+        if (step.type != Behavior) {
+            if (!visited_.insert(id).second) return;
+        } else if (++buffers_.behaviorRuns[position] > plan_->maxBehaviorRuns) {
+            throw std::runtime_error("node " + std::to_string(id) + " ran more than " +
+                                     std::to_string(plan_->maxBehaviorRuns) + " times in one run");
+        }
+        const bool compiled = step.call != orv::nodegraph::kNoCall &&
+                              orv::nodegraph::RunCompiledCall(executor_, *plan_, position, visited_);
+        const Next next = compiled ? Follow(kThen0) : Handle(executor_, executor_.Nodes()[position], visited_);
+        if (next.Count() > 0) buffers_.frames.emplace_back(static_cast<std::uint32_t>(position), id, next);
         if (!plan_->IsCurrentFor(executor_)) Refresh();
     }
 
@@ -410,9 +409,9 @@ private:
             if (frame.position < nodes.size() && nodes[frame.position].id == frame.id) continue;
             const NodeGraphExecutor::Positions& at = executor_.NodesWithId(frame.id);
             if (at.empty())
-                frame.pin = frame.next.count;  // gone: nothing more to follow
+                frame.pin = static_cast<std::uint8_t>(frame.next.Count());  // gone: nothing more to follow
             else
-                frame.position = at.front();
+                frame.position = static_cast<std::uint32_t>(at.front());
         }
     }
 
@@ -420,7 +419,6 @@ private:
     VisitedSet& visited_;
     std::shared_ptr<orv::nodegraph::ExecutionPlan> plan_;
     RunBuffers buffers_;
-    const std::uint64_t maxBehaviorRuns_ = MaxBehaviorRuns();
 };
 
 }  // namespace

@@ -6,30 +6,27 @@
 #include "graph_plan.h"
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
+#include <span>
 #include <string_view>
 
 #include "graph_internal.h"
+#include "orvCore/settings_values.h"
 #include "orvEditor/function_registry.h"
 #include "orvEditor/value_conversions.h"
 
 namespace orv::nodegraph {
 
-const RuntimeValue* ReadSlot::Find(const RuntimeValueMap& values) {
-    if (value || checkedAt == values.Insertions()) return value;
+const RuntimeValue* ReadSlot::Lookup(const RuntimeValueMap& values) {
     checkedAt = values.Insertions();
     const auto it = values.find(key);
     if (it != values.end()) value = &it->second;
     return value;
 }
 
-void WriteSlot::Store(RuntimeValueMap& values, const RuntimeValue& v) {
-    if (!value) value = &values[key];
-    *value = v;
-}
-
-bool ExecutionPlan::IsCurrentFor(const NodeGraphExecutor& executor) const {
-    return owner == &executor && edits == GraphEditCount() &&
-           erasures == executor.runtimeValues.Erasures() && functions == GetFunctionRegistry().size();
+bool ExecutionPlan::IsCurrentForRun(const NodeGraphExecutor& executor) const {
+    return IsCurrentFor(executor) && functions == GetFunctionRegistry().size();
 }
 
 namespace {
@@ -92,12 +89,14 @@ bool CompileLinked(const NodeGraphExecutor& executor, const NodeLink& link, Comp
     const std::string id = std::to_string(source->id);
     switch (SourceOfOutput(*source, link.fromPort)) {
         case OutputSource::TriggerFlag:
-            pin.sources.push_back({"triggered_" + id});
+            pin.sources[0].key = "triggered_" + id;
+            pin.sourceCount = 1;
             return true;
         case OutputSource::Stored:
-            pin.sources.push_back({link.fromPort + "_" + id});
-            pin.sources.push_back({"result_" + source->name});
-            pin.sources.push_back({link.fromPort});
+            pin.sources[0].key = link.fromPort + "_" + id;
+            pin.sources[1].key = "result_" + source->name;
+            pin.sources[2].key = link.fromPort;
+            pin.sourceCount = 3;
             return true;
         default:
             return false;
@@ -115,7 +114,14 @@ bool CompileConstant(const Node& node, const std::string& name, CompiledPin& pin
     return true;
 }
 
-bool CompilePins(const NodeGraphExecutor& executor, const Node& node, CompiledCall& call) {
+PinNumber NumberRead(const std::string& type) {
+    if (type == "int") return PinNumber::Int;
+    if (type == "float" || type == "number") return PinNumber::Float;
+    return PinNumber::Other;
+}
+
+bool CompilePins(const NodeGraphExecutor& executor, const Node& node, CompiledCall& call,
+                 std::vector<CompiledPin>& pins) {
     const FunctionDescriptor& function = *call.function;
     const auto& params = function.paramNames;
     for (std::size_t i = 0; i < params.size(); ++i)
@@ -135,12 +141,13 @@ bool CompilePins(const NodeGraphExecutor& executor, const Node& node, CompiledCa
         CompiledPin pin;
         pin.type = TypeOfInput(node, name);
         if (pin.type == "variant") return false;
+        pin.number = NumberRead(pin.type);
         pin.param = static_cast<std::size_t>(param - params.begin());
         const std::vector<const NodeLink*> links = LinksInto(executor, node.id, name);
         pin.linked = !links.empty();
         if (pin.linked ? !CompileLinked(executor, *links.front(), pin) : !CompileConstant(node, name, pin))
             return false;
-        call.pins.push_back(std::move(pin));
+        pins.push_back(std::move(pin));
     }
     // Links into "value" with no such pin fill "value" from their sources' names.
     return hasValuePin || LinksInto(executor, node.id, "value").empty();
@@ -148,8 +155,9 @@ bool CompilePins(const NodeGraphExecutor& executor, const Node& node, CompiledCa
 
 // Whether a pin of that name certainly holds a value in the call's inputs; nothing when
 // that depends on the run (an unlinked pin without a constant).
-std::optional<bool> InputsHold(const CompiledCall& call, const std::string& name) {
-    for (const CompiledPin& pin : call.pins) {
+std::optional<bool> InputsHold(const CompiledCall& call, std::span<const CompiledPin> pins,
+                               const std::string& name) {
+    for (const CompiledPin& pin : pins) {
         if (call.function->paramNames[pin.param] != name) continue;
         if (pin.linked || pin.constant) return true;
         return std::nullopt;
@@ -167,7 +175,8 @@ bool FedByVariable(const NodeGraphExecutor& executor, const Node& target, const 
 }
 
 // The pins that take the result when the call is done, as StoreCallResult picks them.
-bool CompilePassOn(const NodeGraphExecutor& executor, const Node& node, CompiledCall& call) {
+bool CompilePassOn(const NodeGraphExecutor& executor, const Node& node, CompiledCall& call,
+                   std::span<const CompiledPin> pins) {
     for (std::size_t position : executor.LinksFrom(node.id)) {
         const NodeLink& link = executor.Links()[position];
         if (link.fromPort != "then0") continue;
@@ -175,34 +184,47 @@ bool CompilePassOn(const NodeGraphExecutor& executor, const Node& node, Compiled
         if (!target) continue;
         for (const NodePort& pin : target->inputs) {
             if (pin.name == "exec" || pin.name == call.out) continue;
-            const std::optional<bool> held = InputsHold(call, pin.name);
+            const std::optional<bool> held = InputsHold(call, pins, pin.name);
             if (!held) return false;
             if (*held || FedByVariable(executor, *target, pin.name)) continue;
-            call.passOn.push_back({pin.name});
+            call.passOn.push_back({nullptr, pin.name});
             break;
         }
     }
     return true;
 }
 
-std::unique_ptr<CompiledCall> CompileCall(const NodeGraphExecutor& executor, const Node& node) {
-    if (node.type != Behavior || PropertyText(node, "behavior") != "call_func") return nullptr;
-    if (IsVariableLike(node)) return nullptr;
+// Appends the node's compiled call and its pins to the plan; false, with the plan as it
+// was, when the node stays with the general handler.
+bool CompileCall(const NodeGraphExecutor& executor, const Node& node, ExecutionPlan& plan) {
+    if (node.type != Behavior || PropertyText(node, "behavior") != "call_func") return false;
+    if (IsVariableLike(node)) return false;
     const std::string* func = node.FindProperty("func");
     const FunctionDescriptor* function = func ? FindCallableFunction(*func) : nullptr;
-    if (!function || !function->valueInvoker) return nullptr;
-    auto call = std::make_unique<CompiledCall>();
-    call->function = function;
-    call->nodeName = node.name;
-    call->out = node.PropertyOr("output_var", "result");
-    call->returnsValue = !function->returnType.empty() && function->returnType != "void";
-    if (!CompilePins(executor, node, *call)) return nullptr;
-    if (call->returnsValue && !CompilePassOn(executor, node, *call)) return nullptr;
-    call->args.assign(function->paramNames.size(), kMissingArg);
-    call->result.key = "result_" + node.name;
-    call->output.key = call->out;
-    call->perNode.key = call->out + "_" + std::to_string(node.id);
-    return call;
+    if (!function || !function->valueInvoker) return false;
+    CompiledCall call;
+    call.function = function;
+    call.nodeName = node.name;
+    call.out = node.PropertyOr("output_var", "result");
+    call.returnsValue = !function->returnType.empty() && function->returnType != "void";
+    std::vector<CompiledPin> pins;
+    if (!CompilePins(executor, node, call, pins)) return false;
+    if (call.returnsValue && !CompilePassOn(executor, node, call, pins)) return false;
+    call.args.assign(function->paramNames.size(), kMissingArg);
+    call.result.key = "result_" + node.name;
+    call.output.key = call.out;
+    call.perNode.key = call.out + "_" + std::to_string(node.id);
+    call.pinBegin = plan.pins.size();
+    call.pinEnd = call.pinBegin + pins.size();
+    std::move(pins.begin(), pins.end(), std::back_inserter(plan.pins));
+    plan.calls.push_back(std::move(call));
+    return true;
+}
+
+std::uint64_t MaxBehaviorRuns() {
+    constexpr std::uint64_t kDefault = 10000;
+    return orv::PositiveSetting("graph_max_behavior_runs", std::numeric_limits<std::uint32_t>::max())
+        .value_or(kDefault);
 }
 
 std::shared_ptr<ExecutionPlan> Compile(NodeGraphExecutor& executor) {
@@ -211,19 +233,50 @@ std::shared_ptr<ExecutionPlan> Compile(NodeGraphExecutor& executor) {
     plan->edits = GraphEditCount();
     plan->erasures = executor.runtimeValues.Erasures();
     plan->functions = GetFunctionRegistry().size();
+    plan->maxBehaviorRuns = MaxBehaviorRuns();
     const std::span<const Node> nodes = executor.Nodes();
     plan->steps.resize(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         PlanStep& step = plan->steps[i];
-        for (std::size_t position : executor.LinksFrom(nodes[i].id)) {
-            const NodeLink& link = executor.Links()[position];
-            const std::optional<ExecPin> pin = ExecPinNamed(link.fromPort);
-            const NodeGraphExecutor::Positions& target = executor.NodesWithId(link.toNodeId);
-            if (pin && !target.empty()) step.next[*pin].push_back(static_cast<std::uint32_t>(target.front()));
+        step.id = nodes[i].id;
+        step.type = nodes[i].type;
+        for (std::uint8_t pin = 0; pin < kExecPinCount; ++pin) {
+            step.targets[pin] = static_cast<std::uint32_t>(plan->targets.size());
+            for (std::size_t position : executor.LinksFrom(step.id)) {
+                const NodeLink& link = executor.Links()[position];
+                const NodeGraphExecutor::Positions& target = executor.NodesWithId(link.toNodeId);
+                const std::optional<ExecPin> named = ExecPinNamed(link.fromPort);
+                if (named && *named == pin && !target.empty())
+                    plan->targets.push_back(static_cast<std::uint32_t>(target.front()));
+            }
         }
-        step.call = CompileCall(executor, nodes[i]);
+        step.targets[kExecPinCount] = static_cast<std::uint32_t>(plan->targets.size());
+        if (CompileCall(executor, nodes[i], *plan)) step.call = static_cast<std::uint32_t>(plan->calls.size() - 1);
     }
     return plan;
+}
+
+// v = VariantValue::FromNumber(x) without a temporary.
+void SetNumber(VariantValue& v, float x) {
+    v.type = VariantValue::kNumber;
+    v.number = x;
+    v.flag = false;
+    v.text.clear();
+    v.vec3 = Vec3{0.0f, 0.0f, 0.0f};
+    v.vec2 = Vec2{0.0f, 0.0f};
+}
+
+// A found runtime value read by the pin's type into arg; a whole Int or Float under a
+// number type reads as itself (as its text would), anything else through its text.
+void ReadFound(VariantValue& arg, const RuntimeValue& found, const CompiledPin& pin) {
+    if (pin.number != PinNumber::Other) {
+        if (found.code == RuntimeValue::Int) return SetNumber(arg, static_cast<float>(found.scalar.i));
+        const float f = found.scalar.f;
+        if (found.code == RuntimeValue::Float && f >= -2147483648.0f && f < 2147483648.0f &&
+            f == static_cast<float>(static_cast<std::int32_t>(f)))
+            return SetNumber(arg, f);
+    }
+    arg = ParseFound(found, pin.type);
 }
 
 // This run's value of a compiled pin into its argument; false when no source has one.
@@ -231,15 +284,17 @@ bool ReadPin(const RuntimeValueMap& values, CompiledPin& pin, CompiledCall& call
     VariantValue& arg = call.args[pin.param];
     pin.present = true;
     if (pin.linked) {
-        for (ReadSlot& source : pin.sources)
-            if (const RuntimeValue* found = source.Find(values)) {
-                arg = ParseFound(*found, pin.type);
+        for (std::uint8_t i = 0; i < pin.sourceCount; ++i)
+            if (const RuntimeValue* found = pin.sources[i].Find(values)) {
+                ReadFound(arg, *found, pin);
                 return true;
             }
         return false;
     }
     if (const RuntimeValue* named = pin.byName.Find(values)) {
-        arg = ParseFound(*named, pin.type);
+        ReadFound(arg, *named, pin);
+    } else if (pin.constant && pin.constant->type == VariantValue::kNumber) {
+        SetNumber(arg, pin.constant->number);
     } else if (pin.constant) {
         arg = *pin.constant;
     } else {
@@ -250,11 +305,10 @@ bool ReadPin(const RuntimeValueMap& values, CompiledPin& pin, CompiledCall& call
 }
 
 // The inputs as the general evaluation would have handed them over.
-VariantMap InputsOf(const CompiledCall& call) {
+VariantMap InputsOf(const CompiledCall& call, std::span<const CompiledPin> pins) {
     VariantMap inputs;
-    for (const CompiledPin& pin : call.pins)
-        if (pin.present)
-            inputs[call.function->paramNames[pin.param]] = call.args[pin.param];
+    for (const CompiledPin& pin : pins)
+        if (pin.present) inputs[call.function->paramNames[pin.param]] = call.args[pin.param];
     return inputs;
 }
 
@@ -262,22 +316,23 @@ VariantMap InputsOf(const CompiledCall& call) {
 
 std::shared_ptr<ExecutionPlan> CurrentPlan(NodeGraphExecutor& executor) {
     std::shared_ptr<ExecutionPlan>& cached = executor.CachedPlan();
-    if (!cached || !cached->IsCurrentFor(executor)) cached = Compile(executor);
+    if (!cached || !cached->IsCurrentForRun(executor)) cached = Compile(executor);
     return cached;
 }
 
-bool RunCompiledCall(NodeGraphExecutor& executor, const ExecutionPlan& plan, std::size_t position,
+bool RunCompiledCall(NodeGraphExecutor& executor, ExecutionPlan& plan, std::size_t position,
                      VisitedSet& visited) {
-    CompiledCall& call = *plan.steps[position].call;
-    const std::int32_t id = executor.Nodes()[position].id;
-    if (visited.count(id)) return false;
+    const PlanStep& step = plan.steps[position];
+    CompiledCall& call = plan.calls[step.call];
+    if (visited.count(step.id)) return false;
     RuntimeValueMap& values = executor.runtimeValues;
-    for (CompiledPin& pin : call.pins)
+    const std::span<CompiledPin> pins(plan.pins.data() + call.pinBegin, plan.pins.data() + call.pinEnd);
+    for (CompiledPin& pin : pins)
         if (!ReadPin(values, pin, call)) return false;
-    visited.insert(id);
+    visited.insert(step.id);
     const VariantValue result = call.function->valueInvoker(call.args);
     if (!plan.IsCurrentFor(executor)) {  // the function changed the graph: no cached entry holds
-        StoreCallResult(executor, id, call.nodeName, call.out, call.returnsValue, InputsOf(call), result);
+        StoreCallResult(executor, step.id, call.nodeName, call.out, call.returnsValue, InputsOf(call, pins), result);
         return true;
     }
     const RuntimeValue value = VariantToRuntimeValue(result);
@@ -285,13 +340,12 @@ bool RunCompiledCall(NodeGraphExecutor& executor, const ExecutionPlan& plan, std
     if (!call.returnsValue) return true;
     call.output.Store(values, value);
     call.perNode.Store(values, value);
+    // The property holds the last type written here: any other write to it is an edit.
     const char* type = VariantTypeName(result);
-    if (!call.typeProperty) {
+    if (type != call.typeWritten) {
         Node& node = executor.Nodes()[position];
         SetRunState(node, "output_type_result", type);
-        call.typeProperty = &node.properties.find("output_type_result")->second;
-    } else if (*call.typeProperty != type) {
-        call.typeProperty->assign(type);
+        call.typeWritten = type;
     }
     for (WriteSlot& pin : call.passOn) pin.Store(values, value);
     return true;

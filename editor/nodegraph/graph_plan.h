@@ -25,49 +25,72 @@ enum ExecPin : std::uint8_t { kExecOut, kThen0Out, kThenOut, kExecPinCount };
 
 // A runtime value looked up once: found, or known absent until a name is added.
 struct ReadSlot {
-    std::string key;
     const RuntimeValue* value = nullptr;
     std::uint64_t checkedAt = UINT64_MAX;
+    std::string key;
 
-    const RuntimeValue* Find(const RuntimeValueMap& values);
+    const RuntimeValue* Find(const RuntimeValueMap& values) {
+        if (value || checkedAt == values.Insertions()) return value;
+        return Lookup(values);
+    }
+    const RuntimeValue* Lookup(const RuntimeValueMap& values);
 };
 
 // A runtime value written in place once it exists.
 struct WriteSlot {
-    std::string key;
     RuntimeValue* value = nullptr;
+    std::string key;
 
-    void Store(RuntimeValueMap& values, const RuntimeValue& v);
+    void Store(RuntimeValueMap& values, const RuntimeValue& v) {
+        if (!value) value = &values[key];
+        if (!v.text.empty() || !value->text.empty()) {
+            *value = v;
+            return;
+        }
+        value->code = v.code;  // no text on either side: the rest is plain data
+        value->scalar = v.scalar;
+        value->vec3 = v.vec3;
+        value->vec2 = v.vec2;
+    }
 };
+
+// How a pin's declared type reads a number: whole numbers skip the text.
+enum class PinNumber : std::uint8_t { Int, Float, Other };
 
 // One input pin of a compiled call, feeding one parameter.
 struct CompiledPin {
-    std::string type;   // the pin's declared type
-    std::size_t param;  // index of the parameter it feeds
+    std::size_t param = 0;  // index of the parameter it feeds
+    PinNumber number = PinNumber::Other;
     bool linked = false;
-    ReadSlot byName;                        // unlinked: a runtime value named after the pin wins
-    std::optional<VariantValue> constant;   // unlinked: the node's constant, parsed once
-    std::vector<ReadSlot> sources;          // linked: the first that exists gives the value
-    bool present = false;                   // whether this run found a value
+    bool present = false;  // whether this run found a value
+    std::uint8_t sourceCount = 0;
+    ReadSlot sources[3];                   // linked: the first that exists gives the value
+    ReadSlot byName;                       // unlinked: a runtime value named after the pin wins
+    std::optional<VariantValue> constant;  // unlinked: the node's constant, parsed once
+    std::string type;                      // the pin's declared type
 };
 
 struct CompiledCall {
     const FunctionDescriptor* function = nullptr;
+    bool returnsValue = false;
+    std::size_t pinBegin = 0, pinEnd = 0;  // its pins in the plan's pin list
+    std::vector<VariantValue> args;        // one per parameter; "0" where nothing feeds it
+    WriteSlot result;                      // "result_" + node name
+    WriteSlot output;                      // out
+    WriteSlot perNode;                     // out + "_" + id, which data links read first
+    std::vector<WriteSlot> passOn;         // the free pins of the nodes "then0" leads to
+    const char* typeWritten = nullptr;     // the node's "output_type_result" as this call last wrote it
     std::string nodeName;
     std::string out;  // "output_var", else "result"
-    bool returnsValue = false;
-    std::vector<CompiledPin> pins;
-    std::vector<VariantValue> args;  // one per parameter; "0" where nothing feeds it
-    WriteSlot result;                // "result_" + node name
-    WriteSlot output;                // out
-    WriteSlot perNode;               // out + "_" + id, which data links read first
-    std::vector<WriteSlot> passOn;   // the free pins of the nodes "then0" leads to
-    std::string* typeProperty = nullptr;  // the node's "output_type_result" once written
 };
 
+inline constexpr std::uint32_t kNoCall = UINT32_MAX;
+
 struct PlanStep {
-    std::vector<std::uint32_t> next[kExecPinCount];  // link targets by node position, in link order
-    std::unique_ptr<CompiledCall> call;
+    std::int32_t id = 0;
+    NodeType type = KeyPress;
+    std::uint32_t call = kNoCall;                   // index into the plan's calls
+    std::uint32_t targets[kExecPinCount + 1] = {};  // pin p's link targets: [targets[p], targets[p + 1])
 };
 
 struct ExecutionPlan {
@@ -75,9 +98,17 @@ struct ExecutionPlan {
     std::uint64_t edits = 0;
     std::uint64_t erasures = 0;
     std::size_t functions = 0;
-    std::vector<PlanStep> steps;  // by node position
+    std::uint64_t maxBehaviorRuns = 0;  // runs of one Behavior node within one run
+    std::vector<PlanStep> steps;        // by node position
+    std::vector<std::uint32_t> targets;  // node positions, in link order per step and pin
+    std::vector<CompiledCall> calls;
+    std::vector<CompiledPin> pins;
 
-    bool IsCurrentFor(const NodeGraphExecutor& executor) const;
+    // Whether nothing was edited or erased since; functions are checked once per run.
+    bool IsCurrentFor(const NodeGraphExecutor& executor) const {
+        return owner == &executor && edits == GraphEditCount() && erasures == executor.runtimeValues.Erasures();
+    }
+    bool IsCurrentForRun(const NodeGraphExecutor& executor) const;
 };
 
 // The executor's plan, compiled anew when it is missing or stale.
@@ -86,7 +117,7 @@ std::shared_ptr<ExecutionPlan> CurrentPlan(NodeGraphExecutor& executor);
 // Runs the node at position through its compiled call when the node is not yet visited
 // and every input has its value now; false, with nothing changed, leaves the node to
 // the general handler.
-bool RunCompiledCall(NodeGraphExecutor& executor, const ExecutionPlan& plan, std::size_t position,
+bool RunCompiledCall(NodeGraphExecutor& executor, ExecutionPlan& plan, std::size_t position,
                      VisitedSet& visited);
 
 // After a call_func node's function returned: the result under "result_" + name and,

@@ -114,8 +114,11 @@ void ForLinksInto(const NodeGraphExecutor& executor, std::int32_t nodeId, const 
 
 }  // namespace
 
-void VisitedSet::Grow() {
-    std::vector<std::int64_t> old(slots_.empty() ? 32 : slots_.size() * 2, kEmpty);
+void VisitedSet::reserve(std::size_t count) {
+    std::size_t capacity = slots_.empty() ? 32 : slots_.size();
+    while (count * 2 > capacity) capacity *= 2;
+    if (capacity == slots_.size()) return;
+    std::vector<std::int64_t> old(capacity, kEmpty);
     old.swap(slots_);
     size_ = 0;
     for (std::int64_t id : old)

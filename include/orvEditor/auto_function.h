@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
@@ -64,11 +65,14 @@ inline Vec2 ParseArg<Vec2>(const std::string& text) {
 template <typename T>
 T ArgFromValue(const VariantValue& value) {
     if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
-        const float x = value.number;
         // A whole float prints exactly in fixed notation, so its text reads back as itself.
-        const bool whole = value.type == VariantValue::kNumber && std::isfinite(x) && x == std::trunc(x);
-        if (whole && (std::is_same_v<T, float> || (x >= -2147483648.0f && x < 2147483648.0f)))
+        const float x = value.number;
+        constexpr float kWholeFrom = 8388608.0f;  // 2^23: every float this large is whole
+        const bool small = x > -kWholeFrom && x < kWholeFrom;
+        if (value.type == VariantValue::kNumber && small && x == static_cast<float>(static_cast<std::int32_t>(x)))
             return static_cast<T>(x);
+        if constexpr (std::is_same_v<T, float>)
+            if (value.type == VariantValue::kNumber && !small && std::isfinite(x)) return x;
     } else if constexpr (std::is_same_v<T, bool>) {
         if (value.type == VariantValue::kBool) return value.flag;
     }

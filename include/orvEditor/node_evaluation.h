@@ -27,7 +27,7 @@ public:
 
     // The id and true when it was not in the set yet.
     std::pair<std::int32_t, bool> insert(std::int32_t id) {
-        if ((size_ + 1) * 2 > slots_.size()) Grow();
+        if ((size_ + 1) * 2 > slots_.size()) reserve(size_ + 1);
         std::int64_t& slot = slots_[Find(id)];
         if (slot != kEmpty) return {id, false};
         slot = id;
@@ -36,6 +36,8 @@ public:
     }
     std::size_t count(std::int32_t id) const { return size_ > 0 && slots_[Find(id)] != kEmpty ? 1 : 0; }
     std::size_t size() const { return size_; }
+    // Room for count ids without growing.
+    void reserve(std::size_t count);
     bool empty() const { return size_ == 0; }
 
 private:
@@ -48,7 +50,6 @@ private:
         while (slots_[at] != kEmpty && slots_[at] != id) at = (at + 1) & mask;
         return at;
     }
-    void Grow();
 
     std::vector<std::int64_t> slots_;  // a power of two long, at most half full
     std::size_t size_ = 0;
