@@ -379,7 +379,10 @@ public:
                 top.link = 0;
                 continue;
             }
-            Enter(plan_->targets[range[0] + top.link++]);  // may push: top is stale from here
+            const std::uint32_t target = plan_->targets[range[0] + top.link++];
+            // A frame with nothing after this target goes first, so chains keep one frame.
+            if (top.link == range[1] - range[0] && top.pin + 1 == top.next.Count()) frames.pop_back();
+            Enter(target);  // may push: top is stale from here
         }
     }
 

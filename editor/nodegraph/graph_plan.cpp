@@ -18,13 +18,6 @@
 
 namespace orv::nodegraph {
 
-const RuntimeValue* ReadSlot::Lookup(const RuntimeValueMap& values) {
-    checkedAt = values.Insertions();
-    const auto it = values.find(key);
-    if (it != values.end()) value = &it->second;
-    return value;
-}
-
 bool ExecutionPlan::IsCurrentForRun(const NodeGraphExecutor& executor) const {
     return IsCurrentFor(executor) && functions == GetFunctionRegistry().size();
 }
@@ -83,19 +76,19 @@ bool ExecPinUnseen(const NodeGraphExecutor& executor, const Node& node, const Fu
 }
 
 // The source entries of a linked pin, or false when its first link is not simple.
-bool CompileLinked(const NodeGraphExecutor& executor, const NodeLink& link, CompiledPin& pin) {
+bool CompileLinked(const NodeGraphExecutor& executor, const NodeLink& link, CompiledPin& pin, PinText& text) {
     const Node* source = executor.GetNodeById(link.fromNodeId);
     if (!source) return false;
     const std::string id = std::to_string(source->id);
     switch (SourceOfOutput(*source, link.fromPort)) {
         case OutputSource::TriggerFlag:
-            pin.sources[0].key = "triggered_" + id;
+            text.keys[0] = "triggered_" + id;
             pin.sourceCount = 1;
             return true;
         case OutputSource::Stored:
-            pin.sources[0].key = link.fromPort + "_" + id;
-            pin.sources[1].key = "result_" + source->name;
-            pin.sources[2].key = link.fromPort;
+            text.keys[0] = link.fromPort + "_" + id;
+            text.keys[1] = "result_" + source->name;
+            text.keys[2] = link.fromPort;
             pin.sourceCount = 3;
             return true;
         default:
@@ -104,13 +97,17 @@ bool CompileLinked(const NodeGraphExecutor& executor, const NodeLink& link, Comp
 }
 
 // An unlinked pin: its constant ("input_prop_" names the property, else "value").
-bool CompileConstant(const Node& node, const std::string& name, CompiledPin& pin) {
-    pin.byName.key = name;
+bool CompileConstant(const Node& node, const std::string& name, CompiledPin& pin, PinText& text) {
+    text.keys[0] = name;
+    pin.sourceCount = 1;
     const std::string* named = node.FindProperty(JoinedKey("input_prop_", name));
     if (named && *named == "output_type_result") return false;  // run state, not a constant
-    const std::string* text = named ? node.FindProperty(*named) : nullptr;
-    if (!text) text = node.FindProperty("value");
-    if (text) pin.constant = ParsePinValue(*text, pin.type);
+    const std::string* constant = named ? node.FindProperty(*named) : nullptr;
+    if (!constant) constant = node.FindProperty("value");
+    if (!constant) return true;
+    text.constant = ParsePinValue(*constant, text.type);
+    pin.numberConstant = text.constant->type == VariantValue::kNumber;
+    pin.constantNumber = text.constant->number;
     return true;
 }
 
@@ -120,9 +117,8 @@ PinNumber NumberRead(const std::string& type) {
     return PinNumber::Other;
 }
 
-bool CompilePins(const NodeGraphExecutor& executor, const Node& node, CompiledCall& call,
-                 std::vector<CompiledPin>& pins) {
-    const FunctionDescriptor& function = *call.function;
+bool CompilePins(const NodeGraphExecutor& executor, const Node& node, const FunctionDescriptor& function,
+                 std::vector<CompiledPin>& pins, std::vector<PinText>& texts) {
     const auto& params = function.paramNames;
     for (std::size_t i = 0; i < params.size(); ++i)
         if (std::find(params.begin(), params.begin() + static_cast<std::ptrdiff_t>(i), params[i]) !=
@@ -139,15 +135,18 @@ bool CompilePins(const NodeGraphExecutor& executor, const Node& node, CompiledCa
         const auto param = std::find(params.begin(), params.end(), name);
         if (param == params.end()) return false;
         CompiledPin pin;
-        pin.type = TypeOfInput(node, name);
-        if (pin.type == "variant") return false;
-        pin.number = NumberRead(pin.type);
-        pin.param = static_cast<std::size_t>(param - params.begin());
+        PinText text;
+        text.type = TypeOfInput(node, name);
+        if (text.type == "variant") return false;
+        pin.number = NumberRead(text.type);
+        pin.param = static_cast<std::uint32_t>(param - params.begin());
         const std::vector<const NodeLink*> links = LinksInto(executor, node.id, name);
         pin.linked = !links.empty();
-        if (pin.linked ? !CompileLinked(executor, *links.front(), pin) : !CompileConstant(node, name, pin))
+        if (pin.linked ? !CompileLinked(executor, *links.front(), pin, text)
+                       : !CompileConstant(node, name, pin, text))
             return false;
-        pins.push_back(std::move(pin));
+        pins.push_back(pin);
+        texts.push_back(std::move(text));
     }
     // Links into "value" with no such pin fill "value" from their sources' names.
     return hasValuePin || LinksInto(executor, node.id, "value").empty();
@@ -155,11 +154,11 @@ bool CompilePins(const NodeGraphExecutor& executor, const Node& node, CompiledCa
 
 // Whether a pin of that name certainly holds a value in the call's inputs; nothing when
 // that depends on the run (an unlinked pin without a constant).
-std::optional<bool> InputsHold(const CompiledCall& call, std::span<const CompiledPin> pins,
-                               const std::string& name) {
-    for (const CompiledPin& pin : pins) {
-        if (call.function->paramNames[pin.param] != name) continue;
-        if (pin.linked || pin.constant) return true;
+std::optional<bool> InputsHold(const FunctionDescriptor& function, std::span<const CompiledPin> pins,
+                               std::span<const PinText> texts, const std::string& name) {
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        if (function.paramNames[pins[i].param] != name) continue;
+        if (pins[i].linked || texts[i].constant) return true;
         return std::nullopt;
     }
     return false;
@@ -175,19 +174,20 @@ bool FedByVariable(const NodeGraphExecutor& executor, const Node& target, const 
 }
 
 // The pins that take the result when the call is done, as StoreCallResult picks them.
-bool CompilePassOn(const NodeGraphExecutor& executor, const Node& node, CompiledCall& call,
-                   std::span<const CompiledPin> pins) {
+bool CompilePassOn(const NodeGraphExecutor& executor, const Node& node, const FunctionDescriptor& function,
+                   const std::string& out, std::span<const CompiledPin> pins, std::span<const PinText> texts,
+                   std::vector<WriteSlot>& passOn) {
     for (std::size_t position : executor.LinksFrom(node.id)) {
         const NodeLink& link = executor.Links()[position];
         if (link.fromPort != "then0") continue;
         const Node* target = executor.GetNodeById(link.toNodeId);
         if (!target) continue;
         for (const NodePort& pin : target->inputs) {
-            if (pin.name == "exec" || pin.name == call.out) continue;
-            const std::optional<bool> held = InputsHold(call, pins, pin.name);
+            if (pin.name == "exec" || pin.name == out) continue;
+            const std::optional<bool> held = InputsHold(function, pins, texts, pin.name);
             if (!held) return false;
             if (*held || FedByVariable(executor, *target, pin.name)) continue;
-            call.passOn.push_back({nullptr, pin.name});
+            passOn.push_back({nullptr, pin.name});
             break;
         }
     }
@@ -202,22 +202,27 @@ bool CompileCall(const NodeGraphExecutor& executor, const Node& node, ExecutionP
     const std::string* func = node.FindProperty("func");
     const FunctionDescriptor* function = func ? FindCallableFunction(*func) : nullptr;
     if (!function || !function->valueInvoker) return false;
+    CallText text{node.name, node.PropertyOr("output_var", "result"), "result_" + node.name, {}};
+    text.perNodeKey = text.out + "_" + std::to_string(node.id);
     CompiledCall call;
     call.function = function;
-    call.nodeName = node.name;
-    call.out = node.PropertyOr("output_var", "result");
     call.returnsValue = !function->returnType.empty() && function->returnType != "void";
     std::vector<CompiledPin> pins;
-    if (!CompilePins(executor, node, call, pins)) return false;
-    if (call.returnsValue && !CompilePassOn(executor, node, call, pins)) return false;
+    std::vector<PinText> pinTexts;
+    std::vector<WriteSlot> passOn;
+    if (!CompilePins(executor, node, *function, pins, pinTexts)) return false;
+    if (call.returnsValue && !CompilePassOn(executor, node, *function, text.out, pins, pinTexts, passOn))
+        return false;
     call.args.assign(function->paramNames.size(), kMissingArg);
-    call.result.key = "result_" + node.name;
-    call.output.key = call.out;
-    call.perNode.key = call.out + "_" + std::to_string(node.id);
-    call.pinBegin = plan.pins.size();
-    call.pinEnd = call.pinBegin + pins.size();
-    std::move(pins.begin(), pins.end(), std::back_inserter(plan.pins));
+    call.pinBegin = static_cast<std::uint32_t>(plan.pins.size());
+    call.pinEnd = static_cast<std::uint32_t>(call.pinBegin + pins.size());
+    call.passOnBegin = static_cast<std::uint32_t>(plan.passOn.size());
+    call.passOnEnd = static_cast<std::uint32_t>(call.passOnBegin + passOn.size());
+    plan.pins.insert(plan.pins.end(), pins.begin(), pins.end());
+    std::move(pinTexts.begin(), pinTexts.end(), std::back_inserter(plan.pinTexts));
+    std::move(passOn.begin(), passOn.end(), std::back_inserter(plan.passOn));
     plan.calls.push_back(std::move(call));
+    plan.callTexts.push_back(std::move(text));
     return true;
 }
 
@@ -258,6 +263,10 @@ std::shared_ptr<ExecutionPlan> Compile(NodeGraphExecutor& executor) {
 
 // v = VariantValue::FromNumber(x) without a temporary.
 void SetNumber(VariantValue& v, float x) {
+    if (v.type == VariantValue::kNumber && v.text.empty()) {  // numbers keep their other fields clear
+        v.number = x;
+        return;
+    }
     v.type = VariantValue::kNumber;
     v.number = x;
     v.flag = false;
@@ -268,7 +277,7 @@ void SetNumber(VariantValue& v, float x) {
 
 // A found runtime value read by the pin's type into arg; a whole Int or Float under a
 // number type reads as itself (as its text would), anything else through its text.
-void ReadFound(VariantValue& arg, const RuntimeValue& found, const CompiledPin& pin) {
+void ReadFound(VariantValue& arg, const RuntimeValue& found, const CompiledPin& pin, const PinText& text) {
     if (pin.number != PinNumber::Other) {
         if (found.code == RuntimeValue::Int) return SetNumber(arg, static_cast<float>(found.scalar.i));
         const float f = found.scalar.f;
@@ -276,27 +285,33 @@ void ReadFound(VariantValue& arg, const RuntimeValue& found, const CompiledPin& 
             f == static_cast<float>(static_cast<std::int32_t>(f)))
             return SetNumber(arg, f);
     }
-    arg = ParseFound(found, pin.type);
+    arg = ParseFound(found, text.type);
+}
+
+// Looks up the pin's absent entries again when a name was added since it last did.
+void Refind(const RuntimeValueMap& values, CompiledPin& pin, const PinText& text) {
+    pin.checkedAt = values.Insertions();
+    for (std::uint8_t i = 0; i < pin.sourceCount; ++i) {
+        if (pin.found[i]) continue;
+        const auto it = values.find(text.keys[i]);
+        if (it != values.end()) pin.found[i] = &it->second;
+    }
 }
 
 // This run's value of a compiled pin into its argument; false when no source has one.
-bool ReadPin(const RuntimeValueMap& values, CompiledPin& pin, CompiledCall& call) {
-    VariantValue& arg = call.args[pin.param];
+bool ReadPin(const RuntimeValueMap& values, CompiledPin& pin, const PinText& text, VariantValue& arg) {
+    if (pin.checkedAt != values.Insertions()) Refind(values, pin, text);
     pin.present = true;
-    if (pin.linked) {
-        for (std::uint8_t i = 0; i < pin.sourceCount; ++i)
-            if (const RuntimeValue* found = pin.sources[i].Find(values)) {
-                ReadFound(arg, *found, pin);
-                return true;
-            }
-        return false;
-    }
-    if (const RuntimeValue* named = pin.byName.Find(values)) {
-        ReadFound(arg, *named, pin);
-    } else if (pin.constant && pin.constant->type == VariantValue::kNumber) {
-        SetNumber(arg, pin.constant->number);
-    } else if (pin.constant) {
-        arg = *pin.constant;
+    for (std::uint8_t i = 0; i < pin.sourceCount; ++i)
+        if (const RuntimeValue* found = pin.found[i]) {
+            ReadFound(arg, *found, pin, text);
+            return true;
+        }
+    if (pin.linked) return false;
+    if (pin.numberConstant) {
+        SetNumber(arg, pin.constantNumber);
+    } else if (text.constant) {
+        arg = *text.constant;
     } else {
         arg = kMissingArg;
         pin.present = false;
@@ -304,11 +319,43 @@ bool ReadPin(const RuntimeValueMap& values, CompiledPin& pin, CompiledCall& call
     return true;
 }
 
+// to = VariantToRuntimeValue(from) without a temporary.
+void StoreVariant(RuntimeValue& to, const VariantValue& from) {
+    if (from.type != VariantValue::kNumber || !to.text.empty()) {
+        to = VariantToRuntimeValue(from);
+        return;
+    }
+    to.code = RuntimeValue::Float;
+    to.scalar.f = from.number;
+    to.vec3 = Vec3{0.0f, 0.0f, 0.0f};
+    to.vec2 = Vec2{0.0f, 0.0f};
+}
+
+// to = from, copying the text only when there is one.
+void Store(RuntimeValue& to, const RuntimeValue& from) {
+    if (!from.text.empty() || !to.text.empty()) {
+        to = from;
+        return;
+    }
+    to.code = from.code;
+    to.scalar = from.scalar;
+    to.vec3 = from.vec3;
+    to.vec2 = from.vec2;
+}
+
+// The entry, made when first written.
+RuntimeValue& Entry(RuntimeValueMap& values, RuntimeValue*& cached, const std::string& key) {
+    if (!cached) cached = &values[key];
+    return *cached;
+}
+
 // The inputs as the general evaluation would have handed them over.
-VariantMap InputsOf(const CompiledCall& call, std::span<const CompiledPin> pins) {
+VariantMap InputsOf(const ExecutionPlan& plan, const CompiledCall& call) {
     VariantMap inputs;
-    for (const CompiledPin& pin : pins)
+    for (std::uint32_t i = call.pinBegin; i < call.pinEnd; ++i) {
+        const CompiledPin& pin = plan.pins[i];
         if (pin.present) inputs[call.function->paramNames[pin.param]] = call.args[pin.param];
+    }
     return inputs;
 }
 
@@ -324,30 +371,30 @@ bool RunCompiledCall(NodeGraphExecutor& executor, ExecutionPlan& plan, std::size
                      VisitedSet& visited) {
     const PlanStep& step = plan.steps[position];
     CompiledCall& call = plan.calls[step.call];
-    if (visited.count(step.id)) return false;
     RuntimeValueMap& values = executor.runtimeValues;
-    const std::span<CompiledPin> pins(plan.pins.data() + call.pinBegin, plan.pins.data() + call.pinEnd);
-    for (CompiledPin& pin : pins)
-        if (!ReadPin(values, pin, call)) return false;
-    visited.insert(step.id);
+    for (std::uint32_t i = call.pinBegin; i < call.pinEnd; ++i) {
+        CompiledPin& pin = plan.pins[i];
+        if (!ReadPin(values, pin, plan.pinTexts[i], call.args[pin.param])) return false;
+    }
+    if (!visited.insert(step.id).second) return false;  // evaluation would find no inputs
     const VariantValue result = call.function->valueInvoker(call.args);
+    const CallText& text = plan.callTexts[step.call];
     if (!plan.IsCurrentFor(executor)) {  // the function changed the graph: no cached entry holds
-        StoreCallResult(executor, step.id, call.nodeName, call.out, call.returnsValue, InputsOf(call, pins), result);
+        StoreCallResult(executor, step.id, text.nodeName, text.out, call.returnsValue, InputsOf(plan, call), result);
         return true;
     }
-    const RuntimeValue value = VariantToRuntimeValue(result);
-    call.result.Store(values, value);
+    RuntimeValue& stored = Entry(values, call.result, text.resultKey);
+    StoreVariant(stored, result);
     if (!call.returnsValue) return true;
-    call.output.Store(values, value);
-    call.perNode.Store(values, value);
+    Store(Entry(values, call.output, text.out), stored);
+    Store(Entry(values, call.perNode, text.perNodeKey), stored);
     // The property holds the last type written here: any other write to it is an edit.
-    const char* type = VariantTypeName(result);
-    if (type != call.typeWritten) {
-        Node& node = executor.Nodes()[position];
-        SetRunState(node, "output_type_result", type);
-        call.typeWritten = type;
+    if (result.type != call.typeWritten) {
+        SetRunState(executor.Nodes()[position], "output_type_result", VariantTypeName(result));
+        call.typeWritten = result.type;
     }
-    for (WriteSlot& pin : call.passOn) pin.Store(values, value);
+    for (std::uint32_t i = call.passOnBegin; i < call.passOnEnd; ++i)
+        Store(Entry(values, plan.passOn[i].value, plan.passOn[i].key), stored);
     return true;
 }
 

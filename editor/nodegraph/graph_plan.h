@@ -23,65 +23,51 @@ namespace orv::nodegraph {
 // The exec output pins a node may follow.
 enum ExecPin : std::uint8_t { kExecOut, kThen0Out, kThenOut, kExecPinCount };
 
-// A runtime value looked up once: found, or known absent until a name is added.
-struct ReadSlot {
-    const RuntimeValue* value = nullptr;
-    std::uint64_t checkedAt = UINT64_MAX;
-    std::string key;
-
-    const RuntimeValue* Find(const RuntimeValueMap& values) {
-        if (value || checkedAt == values.Insertions()) return value;
-        return Lookup(values);
-    }
-    const RuntimeValue* Lookup(const RuntimeValueMap& values);
-};
-
 // A runtime value written in place once it exists.
 struct WriteSlot {
     RuntimeValue* value = nullptr;
     std::string key;
-
-    void Store(RuntimeValueMap& values, const RuntimeValue& v) {
-        if (!value) value = &values[key];
-        if (!v.text.empty() || !value->text.empty()) {
-            *value = v;
-            return;
-        }
-        value->code = v.code;  // no text on either side: the rest is plain data
-        value->scalar = v.scalar;
-        value->vec3 = v.vec3;
-        value->vec2 = v.vec2;
-    }
 };
 
 // How a pin's declared type reads a number: whole numbers skip the text.
 enum class PinNumber : std::uint8_t { Int, Float, Other };
 
-// One input pin of a compiled call, feeding one parameter.
+// One input pin of a compiled call, feeding one parameter: what a run reads, kept small
+// so a long chain's pins stay in cache. Its texts are the PinText of the same index.
 struct CompiledPin {
-    std::size_t param = 0;  // index of the parameter it feeds
+    const RuntimeValue* found[3] = {};     // the sources' entries once they exist; the first wins
+    std::uint64_t checkedAt = UINT64_MAX;  // when the absent ones were last looked up
+    std::uint32_t param = 0;               // index of the parameter it feeds
+    std::uint8_t sourceCount = 0;          // linked: the source's entries; unlinked: its name's
     PinNumber number = PinNumber::Other;
     bool linked = false;
-    bool present = false;  // whether this run found a value
-    std::uint8_t sourceCount = 0;
-    ReadSlot sources[3];                   // linked: the first that exists gives the value
-    ReadSlot byName;                       // unlinked: a runtime value named after the pin wins
-    std::optional<VariantValue> constant;  // unlinked: the node's constant, parsed once
+    bool present = false;         // whether this run found a value
+    bool numberConstant = false;  // unlinked: the constant is the number below
+    float constantNumber = 0.0f;
+};
+
+struct PinText {
+    std::string keys[3];                   // runtime value names of found
     std::string type;                      // the pin's declared type
+    std::optional<VariantValue> constant;  // unlinked: the node's constant, parsed once
 };
 
 struct CompiledCall {
     const FunctionDescriptor* function = nullptr;
+    RuntimeValue* result = nullptr;   // "result_" + node name, once written
+    RuntimeValue* output = nullptr;   // out
+    RuntimeValue* perNode = nullptr;  // out + "_" + id, which data links read first
+    std::int32_t typeWritten = -1;  // the kind whose name this call last wrote to "output_type_result"
+    std::uint32_t pinBegin = 0, pinEnd = 0;        // its pins in the plan
+    std::uint32_t passOnBegin = 0, passOnEnd = 0;  // the free pins of the nodes "then0" leads to
     bool returnsValue = false;
-    std::size_t pinBegin = 0, pinEnd = 0;  // its pins in the plan's pin list
-    std::vector<VariantValue> args;        // one per parameter; "0" where nothing feeds it
-    WriteSlot result;                      // "result_" + node name
-    WriteSlot output;                      // out
-    WriteSlot perNode;                     // out + "_" + id, which data links read first
-    std::vector<WriteSlot> passOn;         // the free pins of the nodes "then0" leads to
-    const char* typeWritten = nullptr;     // the node's "output_type_result" as this call last wrote it
+    std::vector<VariantValue> args;  // one per parameter; "0" where nothing feeds it
+};
+
+struct CallText {
     std::string nodeName;
     std::string out;  // "output_var", else "result"
+    std::string resultKey, perNodeKey;
 };
 
 inline constexpr std::uint32_t kNoCall = UINT32_MAX;
@@ -98,11 +84,14 @@ struct ExecutionPlan {
     std::uint64_t edits = 0;
     std::uint64_t erasures = 0;
     std::size_t functions = 0;
-    std::uint64_t maxBehaviorRuns = 0;  // runs of one Behavior node within one run
-    std::vector<PlanStep> steps;        // by node position
+    std::uint64_t maxBehaviorRuns = 0;   // runs of one Behavior node within one run
+    std::vector<PlanStep> steps;         // by node position
     std::vector<std::uint32_t> targets;  // node positions, in link order per step and pin
     std::vector<CompiledCall> calls;
+    std::vector<CallText> callTexts;  // by call
     std::vector<CompiledPin> pins;
+    std::vector<PinText> pinTexts;  // by pin
+    std::vector<WriteSlot> passOn;
 
     // Whether nothing was edited or erased since; functions are checked once per run.
     bool IsCurrentFor(const NodeGraphExecutor& executor) const {

@@ -63,6 +63,10 @@ inline Vec2 ParseArg<Vec2>(const std::string& text) {
 // Value -> parameter value, as ParseArg of the value's text reads it; whole numbers and
 // booleans skip the text.
 template <typename T>
+[[gnu::noinline]] T ArgFromValueText(const VariantValue& value) {
+    return ParseArg<T>(VariantToText(value));
+}
+template <typename T>
 T ArgFromValue(const VariantValue& value) {
     if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
         // A whole float prints exactly in fixed notation, so its text reads back as itself.
@@ -76,7 +80,7 @@ T ArgFromValue(const VariantValue& value) {
     } else if constexpr (std::is_same_v<T, bool>) {
         if (value.type == VariantValue::kBool) return value.flag;
     }
-    return ParseArg<T>(VariantToText(value));
+    return ArgFromValueText<T>(value);
 }
 
 // One argument, from its text or from its value.
@@ -90,8 +94,15 @@ T ConvertArg(const VariantValue& value) {
 }
 
 // Result -> VariantValue of the matching kind, every other field cleared.
-VariantValue ResultToVariant(int value);
-VariantValue ResultToVariant(float value);
+// Numbers are built in line: a compiled graph call answers one per node.
+inline VariantValue ResultToVariant(float value) {
+    VariantValue v;
+    v.number = value;
+    return v;
+}
+inline VariantValue ResultToVariant(int value) {
+    return ResultToVariant(static_cast<float>(value));
+}
 VariantValue ResultToVariant(bool value);
 VariantValue ResultToVariant(const std::string& value);
 VariantValue ResultToVariant(const Vec3& value);
