@@ -396,11 +396,14 @@ private:
             throw std::runtime_error("node " + std::to_string(id) + " ran more than " +
                                      std::to_string(plan_->maxBehaviorRuns) + " times in one run");
         }
-        const bool compiled = step.call != orv::nodegraph::kNoCall &&
-                              orv::nodegraph::RunCompiledCall(executor_, *plan_, position, visited_);
-        const Next next = compiled ? Follow(kThen0) : Handle(executor_, executor_.Nodes()[position], visited_);
+        using orv::nodegraph::CallRun;
+        const CallRun call = step.call == orv::nodegraph::kNoCall
+                                 ? CallRun::NotRun
+                                 : orv::nodegraph::RunCompiledCall(executor_, *plan_, position, visited_);
+        const Next next = call != CallRun::NotRun ? Follow(kThen0) : Handle(executor_, executor_.Nodes()[position], visited_);
         if (next.Count() > 0) buffers_.frames.emplace_back(static_cast<std::uint32_t>(position), id, next);
-        if (!plan_->IsCurrentFor(executor_)) Refresh();
+        // A compiled call that ran has checked the plan after its function returned.
+        if (call == CallRun::RanAndEdited || (call == CallRun::NotRun && !plan_->IsCurrentFor(executor_))) Refresh();
     }
 
     // After an edit during the run: a new plan, and every frame's node found again.

@@ -331,18 +331,6 @@ void StoreVariant(RuntimeValue& to, const VariantValue& from) {
     to.vec2 = Vec2{0.0f, 0.0f};
 }
 
-// to = from, copying the text only when there is one.
-void Store(RuntimeValue& to, const RuntimeValue& from) {
-    if (!from.text.empty() || !to.text.empty()) {
-        to = from;
-        return;
-    }
-    to.code = from.code;
-    to.scalar = from.scalar;
-    to.vec3 = from.vec3;
-    to.vec2 = from.vec2;
-}
-
 // The entry, made when first written.
 RuntimeValue& Entry(RuntimeValueMap& values, RuntimeValue*& cached, const std::string& key) {
     if (!cached) cached = &values[key];
@@ -367,35 +355,37 @@ std::shared_ptr<ExecutionPlan> CurrentPlan(NodeGraphExecutor& executor) {
     return cached;
 }
 
-bool RunCompiledCall(NodeGraphExecutor& executor, ExecutionPlan& plan, std::size_t position,
-                     VisitedSet& visited) {
+CallRun RunCompiledCall(NodeGraphExecutor& executor, ExecutionPlan& plan, std::size_t position,
+                        VisitedSet& visited) {
     const PlanStep& step = plan.steps[position];
     CompiledCall& call = plan.calls[step.call];
     RuntimeValueMap& values = executor.runtimeValues;
-    for (std::uint32_t i = call.pinBegin; i < call.pinEnd; ++i) {
-        CompiledPin& pin = plan.pins[i];
-        if (!ReadPin(values, pin, plan.pinTexts[i], call.args[pin.param])) return false;
-    }
-    if (!visited.insert(step.id).second) return false;  // evaluation would find no inputs
+    CompiledPin* pins = plan.pins.data();
+    const PinText* texts = plan.pinTexts.data();
+    VariantValue* args = call.args.data();
+    for (std::uint32_t i = call.pinBegin; i < call.pinEnd; ++i)
+        if (!ReadPin(values, pins[i], texts[i], args[pins[i].param])) return CallRun::NotRun;
+    if (!visited.insert(step.id).second) return CallRun::NotRun;  // evaluation would find no inputs
     const VariantValue result = call.function->valueInvoker(call.args);
     const CallText& text = plan.callTexts[step.call];
     if (!plan.IsCurrentFor(executor)) {  // the function changed the graph: no cached entry holds
         StoreCallResult(executor, step.id, text.nodeName, text.out, call.returnsValue, InputsOf(plan, call), result);
-        return true;
+        return CallRun::RanAndEdited;
     }
-    RuntimeValue& stored = Entry(values, call.result, text.resultKey);
-    StoreVariant(stored, result);
-    if (!call.returnsValue) return true;
-    Store(Entry(values, call.output, text.out), stored);
-    Store(Entry(values, call.perNode, text.perNodeKey), stored);
+    // Each entry is written from the result, not copied from another just written: a
+    // read of fresh stores would wait for them.
+    StoreVariant(Entry(values, call.result, text.resultKey), result);
+    if (!call.returnsValue) return CallRun::Ran;
+    StoreVariant(Entry(values, call.output, text.out), result);
+    StoreVariant(Entry(values, call.perNode, text.perNodeKey), result);
     // The property holds the last type written here: any other write to it is an edit.
     if (result.type != call.typeWritten) {
         SetRunState(executor.Nodes()[position], "output_type_result", VariantTypeName(result));
         call.typeWritten = result.type;
     }
     for (std::uint32_t i = call.passOnBegin; i < call.passOnEnd; ++i)
-        Store(Entry(values, plan.passOn[i].value, plan.passOn[i].key), stored);
-    return true;
+        StoreVariant(Entry(values, plan.passOn[i].value, plan.passOn[i].key), result);
+    return CallRun::Ran;
 }
 
 }  // namespace orv::nodegraph

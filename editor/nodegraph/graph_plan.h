@@ -103,11 +103,13 @@ struct ExecutionPlan {
 // The executor's plan, compiled anew when it is missing or stale.
 std::shared_ptr<ExecutionPlan> CurrentPlan(NodeGraphExecutor& executor);
 
+enum class CallRun { NotRun, Ran, RanAndEdited };
+
 // Runs the node at position through its compiled call when the node is not yet visited
-// and every input has its value now; false, with nothing changed, leaves the node to
-// the general handler.
-bool RunCompiledCall(NodeGraphExecutor& executor, ExecutionPlan& plan, std::size_t position,
-                     VisitedSet& visited);
+// and every input has its value now; NotRun, with nothing changed, leaves the node to
+// the general handler. RanAndEdited: the function edited a graph, so the plan is stale.
+CallRun RunCompiledCall(NodeGraphExecutor& executor, ExecutionPlan& plan, std::size_t position,
+                        VisitedSet& visited);
 
 // After a call_func node's function returned: the result under "result_" + name and,
 // for a function with a result, under out and out + "_" + id, the node's result type,
