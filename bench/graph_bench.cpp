@@ -100,7 +100,12 @@ void Lookups(benchmark::State& state) {
 }  // namespace
 
 // Medians of five runs: one slow run on a busy machine does not move the ratios.
-BENCHMARK(GraphChain)->Arg(kChain)->Arg(kChain * 10)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(GraphChain)
+    ->Arg(kChain)
+    ->Arg(kChain * 10)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(DirectCalls)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(NativeCalls)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(Lookups)->Arg(100)->Arg(10000)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -110,8 +110,7 @@ Next RunCondition(NodeGraphExecutor& executor, Node& node, const VisitedSet& vis
     if (!ReachedByExec(executor, node.id, visited)) return kStop;
     VisitedSet copy = visited;
     const std::optional<VariantValue> condition = EvaluateInputPin({executor, node}, "condition", copy);
-    if (condition && condition->type == VariantValue::kBool && condition->flag)
-        return Follow(kThen0, kExec);
+    if (condition && condition->type == VariantValue::kBool && condition->flag) return Follow(kThen0, kExec);
     return Follow(kExec);
 }
 
@@ -400,10 +399,12 @@ private:
         const CallRun call = step.call == orv::nodegraph::kNoCall
                                  ? CallRun::NotRun
                                  : orv::nodegraph::RunCompiledCall(executor_, *plan_, position, visited_);
-        const Next next = call != CallRun::NotRun ? Follow(kThen0) : Handle(executor_, executor_.Nodes()[position], visited_);
+        const Next next = call != CallRun::NotRun ? Follow(kThen0)
+                                                  : Handle(executor_, executor_.Nodes()[position], visited_);
         if (next.Count() > 0) buffers_.frames.emplace_back(static_cast<std::uint32_t>(position), id, next);
         // A compiled call that ran has checked the plan after its function returned.
-        if (call == CallRun::RanAndEdited || (call == CallRun::NotRun && !plan_->IsCurrentFor(executor_))) Refresh();
+        if (call == CallRun::RanAndEdited || (call == CallRun::NotRun && !plan_->IsCurrentFor(executor_)))
+            Refresh();
     }
 
     // After an edit during the run: a new plan, and every frame's node found again.

@@ -12,10 +12,10 @@
 
 namespace orv::nodegraph {
 
-// One bound on how deep execution and evaluation may nest on this thread, so a cycle
-// that the visited set does not cut (Behavior nodes) ends the run instead of the stack.
-// Above the longest chains graphs use (a thousand nodes); within the main thread's
-// 8 MiB stack under AddressSanitizer (an evaluation level takes about 2.4 KiB there).
+// One bound on how deep data evaluation (expression nodes feeding each other) and runs
+// started inside runs may nest on this thread, so a data cycle the visited set does not
+// cut ends the run instead of the stack. Within the main thread's 8 MiB stack under
+// AddressSanitizer (an evaluation level takes about 2.4 KiB there).
 inline constexpr int kMaxGraphDepth = 2000;
 
 // Counts one level while alive; throws std::runtime_error past kMaxGraphDepth.

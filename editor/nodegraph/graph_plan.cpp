@@ -256,7 +256,8 @@ std::shared_ptr<ExecutionPlan> Compile(NodeGraphExecutor& executor) {
             }
         }
         step.targets[kExecPinCount] = static_cast<std::uint32_t>(plan->targets.size());
-        if (CompileCall(executor, nodes[i], *plan)) step.call = static_cast<std::uint32_t>(plan->calls.size() - 1);
+        if (CompileCall(executor, nodes[i], *plan))
+            step.call = static_cast<std::uint32_t>(plan->calls.size() - 1);
     }
     return plan;
 }
@@ -369,7 +370,8 @@ CallRun RunCompiledCall(NodeGraphExecutor& executor, ExecutionPlan& plan, std::s
     const VariantValue result = call.function->valueInvoker(call.args);
     const CallText& text = plan.callTexts[step.call];
     if (!plan.IsCurrentFor(executor)) {  // the function changed the graph: no cached entry holds
-        StoreCallResult(executor, step.id, text.nodeName, text.out, call.returnsValue, InputsOf(plan, call), result);
+        StoreCallResult(executor, step.id, text.nodeName, text.out, call.returnsValue, InputsOf(plan, call),
+                        result);
         return CallRun::RanAndEdited;
     }
     // Each entry is written from the result, not copied from another just written: a

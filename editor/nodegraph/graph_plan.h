@@ -57,7 +57,7 @@ struct CompiledCall {
     RuntimeValue* result = nullptr;   // "result_" + node name, once written
     RuntimeValue* output = nullptr;   // out
     RuntimeValue* perNode = nullptr;  // out + "_" + id, which data links read first
-    std::int32_t typeWritten = -1;  // the kind whose name this call last wrote to "output_type_result"
+    std::int32_t typeWritten = -1;    // the kind whose name this call last wrote to "output_type_result"
     std::uint32_t pinBegin = 0, pinEnd = 0;        // its pins in the plan
     std::uint32_t passOnBegin = 0, passOnEnd = 0;  // the free pins of the nodes "then0" leads to
     bool returnsValue = false;
@@ -95,7 +95,8 @@ struct ExecutionPlan {
 
     // Whether nothing was edited or erased since; functions are checked once per run.
     bool IsCurrentFor(const NodeGraphExecutor& executor) const {
-        return owner == &executor && edits == GraphEditCount() && erasures == executor.runtimeValues.Erasures();
+        return owner == &executor && edits == GraphEditCount() &&
+               erasures == executor.runtimeValues.Erasures();
     }
     bool IsCurrentForRun(const NodeGraphExecutor& executor) const;
 };

@@ -27,7 +27,8 @@ struct FirstMatchIndex {
     std::unordered_map<std::string, std::size_t> firstByName;
 
     void CatchUp(const std::vector<FunctionDescriptor>& list) {
-        if (list.size() < indexedCount || (indexedCount > 0 && list[indexedCount - 1].name != lastIndexedName))
+        if (list.size() < indexedCount ||
+            (indexedCount > 0 && list[indexedCount - 1].name != lastIndexedName))
             Rebuild();
         if (indexedCount == list.size()) return;
         for (; indexedCount < list.size(); ++indexedCount)

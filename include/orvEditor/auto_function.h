@@ -13,9 +13,9 @@
 #include <initializer_list>
 #include <iostream>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
-#include <span>
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
@@ -73,7 +73,8 @@ T ArgFromValue(const VariantValue& value) {
         const float x = value.number;
         constexpr float kWholeFrom = 8388608.0f;  // 2^23: every float this large is whole
         const bool small = x > -kWholeFrom && x < kWholeFrom;
-        if (value.type == VariantValue::kNumber && small && x == static_cast<float>(static_cast<std::int32_t>(x)))
+        if (value.type == VariantValue::kNumber && small &&
+            x == static_cast<float>(static_cast<std::int32_t>(x)))
             return static_cast<T>(x);
         if constexpr (std::is_same_v<T, float>)
             if (value.type == VariantValue::kNumber && !small && std::isfinite(x)) return x;

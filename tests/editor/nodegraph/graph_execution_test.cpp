@@ -474,8 +474,8 @@ TEST(GraphExecution, ChangesBetweenRunsReachTheNextRun) {
         const char* key;
         const char* result;
     } cases[] = {
-        {"a new constant", [](Graph& g) { g.executor.GetNodeById(2)->set_property("value", "5"); }, "out_ADD_2",
-         "10.000000"},
+        {"a new constant", [](Graph& g) { g.executor.GetNodeById(2)->set_property("value", "5"); },
+         "out_ADD_2", "10.000000"},
         {"a runtime value named after a pin",
          [](Graph& g) { g.executor.runtimeValues["B"] = RuntimeValue::FromInt(7); }, "out_ADD_2", "8.000000"},
         {"an erased result", [](Graph& g) { g.executor.runtimeValues.erase("out_ADD_2"); }, "out_ADD_2",
@@ -504,7 +504,17 @@ TEST(GraphExecution, ChangesBetweenRunsReachTheNextRun) {
     }
 }
 
-TEST(GraphExecution, ExecCyclesOfBehaviorNodesAreCut) {
+TEST(GraphExecution, LongExecChainsRunAndBehaviorCyclesAreCut) {
+    Graph chain;  // expression nodes, which no compiled call serves
+    chain.Add(1, Entry, "start");
+    for (std::int32_t id = 2; id <= 2501; ++id) {
+        chain.Add(id, Behavior, "step",
+                  {{"kind", "execution"}, {"output_expr_last", "x"}, {"value", std::to_string(id).c_str()}}, {"x"});
+        chain.Link(id - 1, id == 2 ? "exec" : "then0", id);
+    }
+    EXPECT_EQ(chain.Run(1).err, "");
+    EXPECT_EQ(chain.Value("last"), "2501");
+
     Graph cycle;
     cycle.Add(1, Entry, "start");
     cycle.Add(2, Behavior, "ping", {{"kind", "execution"}});

@@ -6,9 +6,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include "../../support/scratch_folder.h"
 #include "orvCore/config.h"
 #include "orvEditor/graph_files.h"
-#include "../../support/scratch_folder.h"
 
 namespace {
 
@@ -111,22 +111,30 @@ std::string ErrorOf(Step step) {
 // the bound with an error naming it; a refused graph file changes nothing.
 TEST(NodeGraph, NodesAndLinksPerGraphAreBounded) {
     orv::test::ScratchFolder folder;
-    ConfigSystem::Get().loadConfig("settings", folder.Write("settings.cfg", "graph_max_nodes = 3\ngraph_max_links = 2\n"));
+    ConfigSystem::Get().loadConfig(
+        "settings", folder.Write("settings.cfg", "graph_max_nodes = 3\ngraph_max_links = 2\n"));
     const std::string loop = folder.Write("loop.lua",
                                           "function BuildGraph(ctx)\n"
                                           "  local a = ctx:CreateTickNode(ImVec2())\n"
                                           "  while true do ctx:CreateLink(a, 'exec', a, 'exec') end\n"
                                           "end\n");
-    const std::string fourNodes = "graph = { nodes = { {id = 1}, {id = 2}, {id = 3}, {id = 4} }, links = {} }";
+    const std::string fourNodes =
+        "graph = { nodes = { {id = 1}, {id = 2}, {id = 3}, {id = 4} }, links = {} }";
     const struct {
         const char* what;
         std::function<void(NodeGraphExecutor&)> grow;
         const char* error;
         std::size_t nodes, links;  // afterwards, from two nodes and one link
     } cases[] = {
-        {"nodes", [](NodeGraphExecutor& e) { for (;;) e.CreateEntryNode(ImVec2()); },
+        {"nodes",
+         [](NodeGraphExecutor& e) {
+             for (;;) e.CreateEntryNode(ImVec2());
+         },
          "node exceeds the limit of 3 nodes per graph", 3, 1},
-        {"links", [](NodeGraphExecutor& e) { for (;;) e.CreateLink(1, "exec", 2, "exec"); },
+        {"links",
+         [](NodeGraphExecutor& e) {
+             for (;;) e.CreateLink(1, "exec", 2, "exec");
+         },
          "link exceeds the limit of 2 links per graph", 2, 2},
         {"a script that links forever", [&](NodeGraphExecutor& e) { LoadScript(e, loop); },
          "link exceeds the limit of 2 links per graph", 3, 2},
