@@ -282,9 +282,10 @@ void ReadFound(VariantValue& arg, const RuntimeValue& found, const CompiledPin& 
     if (pin.number != PinNumber::Other) {
         if (found.code == RuntimeValue::Int) return SetNumber(arg, static_cast<float>(found.scalar.i));
         const float f = found.scalar.f;
-        if (found.code == RuntimeValue::Float && f >= -2147483648.0f && f < 2147483648.0f &&
-            f == static_cast<float>(static_cast<std::int32_t>(f)))
-            return SetNumber(arg, f);
+        if (found.code == RuntimeValue::Float && f >= -2147483648.0f && f < 2147483648.0f) {
+            const float whole = static_cast<float>(static_cast<std::int32_t>(f));  // -0 reads as 0 under "int"
+            if (f == whole) return SetNumber(arg, pin.number == PinNumber::Int ? whole : f);
+        }
     }
     arg = ParseFound(found, text.type);
 }
