@@ -364,7 +364,7 @@ public:
     void Run(std::int32_t nodeId) {
         const NodeGraphExecutor::Positions& at = executor_.NodesWithId(nodeId);
         if (at.empty()) return;
-        Enter(at.front());
+        EnterChain(at.front());
         std::vector<Frame>& frames = buffers_.frames;
         while (!frames.empty()) {
             Frame& top = frames.back();
@@ -379,18 +379,27 @@ public:
                 continue;
             }
             const std::uint32_t target = plan_->targets[range[0] + top.link++];
-            // A frame with nothing after this target goes first, so chains keep one frame.
+            // A frame with nothing after this target goes first, so chains keep no frame.
             if (top.link == range[1] - range[0] && top.pin + 1 == top.next.Count()) frames.pop_back();
-            Enter(target);  // may push: top is stale from here
+            EnterChain(target);  // may push: top is stale from here
         }
     }
 
 private:
-    void Enter(std::size_t position) {
+    static constexpr std::uint32_t kNoNode = UINT32_MAX;
+
+    // Runs the node and, while each leads to exactly one node, the nodes after it.
+    void EnterChain(std::uint32_t position) {
+        while (position != kNoNode) position = Enter(position);
+    }
+
+    // Runs one node; the one node it leads to, or kNoNode after pushing a frame for its
+    // successors (or when it has none).
+    std::uint32_t Enter(std::uint32_t position) {
         const orv::nodegraph::PlanStep& step = plan_->steps[position];
         const std::int32_t id = step.id;
         if (step.type != Behavior) {
-            if (!visited_.insert(id).second) return;
+            if (!visited_.insert(id).second) return kNoNode;
         } else if (++buffers_.behaviorRuns[position] > plan_->maxBehaviorRuns) {
             throw std::runtime_error("node " + std::to_string(id) + " ran more than " +
                                      std::to_string(plan_->maxBehaviorRuns) + " times in one run");
@@ -401,10 +410,18 @@ private:
                                  : orv::nodegraph::RunCompiledCall(executor_, *plan_, position, visited_);
         const Next next = call != CallRun::NotRun ? Follow(kThen0)
                                                   : Handle(executor_, executor_.Nodes()[position], visited_);
-        if (next.Count() > 0) buffers_.frames.emplace_back(static_cast<std::uint32_t>(position), id, next);
         // A compiled call that ran has checked the plan after its function returned.
-        if (call == CallRun::RanAndEdited || (call == CallRun::NotRun && !plan_->IsCurrentFor(executor_)))
-            Refresh();
+        const bool edited =
+            call == CallRun::RanAndEdited || (call == CallRun::NotRun && !plan_->IsCurrentFor(executor_));
+        if (next.Count() == 0) {
+            if (edited) Refresh();
+            return kNoNode;
+        }
+        const std::uint32_t* range = step.targets + next.Pin(0);
+        if (!edited && next.Count() == 1 && range[1] - range[0] == 1) return plan_->targets[range[0]];
+        buffers_.frames.emplace_back(position, id, next);
+        if (edited) Refresh();
+        return kNoNode;
     }
 
     // After an edit during the run: a new plan, and every frame's node found again.
