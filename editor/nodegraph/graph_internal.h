@@ -35,6 +35,9 @@ VariantValue ParseFound(const RuntimeValue& value, const std::string& type);
 enum class OutputSource { VariableValue, TriggerFlag, Expression, Stored };
 OutputSource SourceOfOutput(const Node& source, const std::string& pin);
 
+// The text with A-Z made a-z (type names compare case-blind where sources declare them).
+std::string LowerAscii(std::string text);
+
 // "left op right" split at white space into an expression writing output; a single
 // operand leaves op and right empty.
 Expression SplitExpression(const std::string& output, const std::string& text);

@@ -1,7 +1,7 @@
 // Compiling a graph for execution and running its compiled calls (see graph_plan.h).
 // A call is compiled only where running it from cached entries does exactly what the
 // general evaluation would: anything with side effects or rare sources (variant pins,
-// expressions, variable values, pins that are no parameter) stays with the general
+// expressions, variable values, pins that feed no parameter) stays with the general
 // handler, and so does any run where a compiled input finds none of its sources.
 #include "graph_plan.h"
 
@@ -38,12 +38,6 @@ bool IsVariableLike(const Node& node) {
     return node.type == Variable || kind == "variable" || kind == "variable_get";
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
-}
-
 // The links into the node's pin, in list order.
 std::vector<const NodeLink*> LinksInto(const NodeGraphExecutor& executor, std::int32_t id,
                                        const std::string& pin) {
@@ -69,7 +63,7 @@ bool ExecPinUnseen(const NodeGraphExecutor& executor, const Node& node, const Fu
         if (!source->FindProperty("value")) continue;
         const std::string* type = source->FindProperty(JoinedKey("output_type_", links[i]->fromPort));
         if (!type) type = source->FindProperty("type");
-        const std::string lowered = Lower(type ? *type : "string");
+        const std::string lowered = LowerAscii(type ? *type : "string");
         if (lowered == "int" || lowered == "float" || lowered == "vec3" || lowered == "vec2") return false;
     }
     return true;

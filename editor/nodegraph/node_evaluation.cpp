@@ -27,6 +27,12 @@ RecursionGuard::~RecursionGuard() {
     --t_depth;
 }
 
+std::string LowerAscii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
 Expression SplitExpression(const std::string& output, const std::string& text) {
     std::string parts[3];
     std::size_t count = 0, i = 0;
@@ -72,9 +78,8 @@ void ForLinksInto(const NodeGraphExecutor& executor, std::int32_t nodeId, const 
 
 // A source's "value" text read by the type its output pin declares.
 [[gnu::noinline]] void StoreSourceValue(VariantMap& map, const std::string& pin, const std::string& text,
-                                        std::string type) {
-    std::transform(type.begin(), type.end(), type.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+                                        const std::string& declared) {
+    const std::string type = orv::nodegraph::LowerAscii(declared);
     if (type == "bool") {
         map[pin] = VariantValue::FromBool(text == "true" || text == "1");
     } else if (type == "int") {
