@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -282,6 +283,12 @@ bool ReadGraphData(NodeGraphExecutor& executor, std::string_view bytes, const st
         return false;
     }
     if (!data.found) return false;
+    try {
+        NodeGraphExecutor::CheckGraphSize(data.nodes.size(), data.links.size());
+    } catch (const std::length_error& error) {
+        ReportLoadFailure(error.what());
+        return false;
+    }
     ReplaceGraph(executor, std::move(data));
     return true;
 }

@@ -122,8 +122,10 @@ void DrawSelectedNode(Node& node) {
     g_UIContext->TextUnformatted("Node Name:");
     RefreshNameBuffer(node);
     char* buffer = g_NodeEditorState.nodeNameBuffer;
-    if (g_UIContext->InputText("##NodeName", buffer, sizeof g_NodeEditorState.nodeNameBuffer))
+    if (g_UIContext->InputText("##NodeName", buffer, sizeof g_NodeEditorState.nodeNameBuffer)) {
         node.name = buffer;
+        NoteGraphEdit();  // compiled calls know nodes by name
+    }
     if (node.EditProperty("kind") == "variable") DrawVariableValue(node);
     if (node.type == KeyPress) {
         g_UIContext->TextUnformatted("Key:");
