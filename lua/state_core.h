@@ -1,5 +1,6 @@
 // What a state of the layer keeps beside its lua_State: the liveness token its references
-// share, the allocator's count and cap, and the instruction budget.
+// share, the allocator's count and cap, the instruction budget, and what its data reads
+// have walked and copied out (table.h).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,8 @@ struct StateCore {
     DataLimits limits{0, 0};
     std::uint64_t instructionsRun = 0;
     std::string name;  // the data's name in the budget's message
+    std::size_t entriesWalked = 0;
+    std::size_t bytesCopied = 0;
 };
 
 // The core of a state the layer opened; null for any other state.

@@ -714,13 +714,11 @@ TEST_F(PanelFileTest, RefusedFilesLeaveTheCanvasAsItWas) {
         {"bad DragFloat3 value",
          "panels = { { elements = { { type = 'DragFloat3', value = '1, two, 3' } } } }",
          "Lua load error: not three numbers \"x, y, z\": \"1, two, 3\"\n"},
-        {"failing metamethod", "panels = setmetatable({}, { __index = function() error('boom', 0) end })",
-         "Lua load error: boom\n"},
         {"only the base library", "panels = {} os.remove('x')",
          "Lua load error: ../scripts/bad.lua:1: attempt to index a nil value (global 'os')\n"},
         {"endless chunk", "panels = {} while true do end",
          "Lua load error: ../scripts/bad.lua exceeded its instruction budget\n"},
-        {"entries without end", "panels = setmetatable({}, { __index = function() return {} end })",
+        {"too many entries", "panels = {} for i = 1, 100001 do panels[i] = 0 end",
          "Lua load error: more than 100000 list entries\n"},
         {"no file", nullptr, "Lua load error: cannot open ../scripts/bad.lua\n"},
     };
@@ -736,6 +734,17 @@ TEST_F(PanelFileTest, RefusedFilesLeaveTheCanvasAsItWas) {
         EXPECT_EQ(g_canvas.selectedPanel, 0);
         EXPECT_EQ(g_canvas.selectedElement, 0);
     }
+}
+
+// The file's tables are read raw: a metamethod that would raise or hand out entries without
+// end never runs, and the panels are what the table itself holds.
+TEST_F(PanelFileTest, MetamethodsOfTheFileNeverRun) {
+    AddPanel("replaced");
+    root.Write("scripts/meta.lua",
+               "panels = setmetatable({}, { __index = function() error('boom', 0) end,\n"
+               "  __len = function() return 2^40 end })");
+    EXPECT_EQ(Capture([] { LoadCanvasPanels("../scripts/meta.lua"); }).err, "");
+    EXPECT_TRUE(panels.empty());
 }
 
 }  // namespace

@@ -158,6 +158,7 @@ TEST_F(GraphFiles, ReaderDefaults) {
         std::int32_t nextId;
     } cases[] = {
         {"empty graph", "graph = {}\ngraph.nodes = {}\ngraph.links = {}\n", "", 1},
+        {"metamethods never run", "graph = setmetatable({}, { __index = function() error('no') end })", "", 1},
         {"no position, no type, no id", "graph = { nodes = { { name = 'a' } } }",
          "0 a 0 0.000000,0.000000 {}\n", 1},
         {"position without y, fractional id truncated",
@@ -209,8 +210,6 @@ TEST_F(GraphFiles, BadFilesLeaveTheGraphAsItWas) {
         {"a loop that never ends", "while true do end", "Failed to load graph: "},
         {"memory without end", "local t = {} while true do t[#t + 1] = {} end", "Failed to load graph: "},
         {"binary chunk", "\x1bLua", "Failed to load graph: "},
-        {"a reader that raises", "graph = setmetatable({}, { __index = function() error('no') end })",
-         "Failed to load graph: "},
     };
     for (const auto& c : cases) {
         NodeGraphExecutor executor;
