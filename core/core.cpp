@@ -21,7 +21,8 @@ constexpr const char* kStartupArchives[] = {
 
 void ApplyFileSettings() {
     constexpr std::uint64_t kMiBLimit = std::uint64_t{1} << 40;
-    if (const auto mib = orv::PositiveSetting("data_file_max_mib", kMiBLimit)) orv::SetDataFileLimit(*mib << 20);
+    const auto mib = orv::PositiveSetting("data_file_max_mib", kMiBLimit);
+    orv::SetDataFileLimit(mib ? *mib << 20 : orv::kDataFileLimit);
 }
 
 }  // namespace

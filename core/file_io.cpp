@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::atomic<std::uint64_t> gDataFileLimit{std::uint64_t{64} << 20};
+std::atomic<std::uint64_t> gDataFileLimit{kDataFileLimit};
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {

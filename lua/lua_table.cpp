@@ -8,7 +8,7 @@
 namespace orvlua {
 
 namespace {
-std::atomic<std::size_t> gEntryLimit{1'000'000};
+std::atomic<std::size_t> gEntryLimit{kDataEntryLimit};
 
 // The core of a state whose reads are counted; null for any other.
 detail::StateCore* CountedCore(lua_State* L) {

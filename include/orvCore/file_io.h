@@ -25,8 +25,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 // reader never blocks on one. The descriptor is close-on-exec; the caller closes it.
 int OpenRegularFile(const std::string& path);
 
-// The largest file ReadRegularFile reads: 64 MiB unless the program's settings change it
-// at start-up. Safe from any thread.
+// The largest file ReadRegularFile reads: kDataFileLimit unless the program's settings
+// change it at start-up. Safe from any thread.
+inline constexpr std::uint64_t kDataFileLimit = std::uint64_t{64} << 20;
 std::uint64_t DataFileLimit();
 void SetDataFileLimit(std::uint64_t bytes);
 

@@ -18,7 +18,9 @@
 namespace orvlua {
 
 // The most entries the walks of one capped state visit over its life, whatever the
-// tables hold; the program's settings may change it at start-up. Safe from any thread.
+// tables hold: kDataEntryLimit unless the program's settings change it at start-up. Safe
+// from any thread.
+inline constexpr std::size_t kDataEntryLimit = 1'000'000;
 std::size_t DataEntryLimit();
 void SetDataEntryLimit(std::size_t limit);
 
