@@ -183,8 +183,8 @@ bool ReadRegularFile(const std::string& path, std::string& out) {
     const bool read = fits && ReadAtMost(fd, limit, text);
     ::close(fd);
     if (!fits || text.size() > limit) {
-        LOG.Warning(path + " is larger than the data file limit of " + std::to_string(limit >> 20) + " MiB", 0,
-                    "orvFileIO", __LINE__);
+        LOG.Warning(path + " is larger than the data file limit of " + std::to_string(limit >> 20) + " MiB",
+                    0, "orvFileIO", __LINE__);
         return false;
     }
     if (!read) return false;

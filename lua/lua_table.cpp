@@ -33,10 +33,10 @@ void CountEntry(lua_State* L) {
     throw Error(core->name + " holds more entries than the data entry limit");
 }
 
-void CountCopy(lua_State* L, std::size_t size) {
+void CountText(lua_State* L, int idx) {
     StateCore* core = CountedCore(L);
-    if (!core) return;
-    core->bytesCopied += size;
+    if (!core || lua_type(L, idx) != LUA_TSTRING) return;
+    core->bytesCopied += lua_rawlen(L, idx);
     if (core->bytesCopied <= core->limits.memoryLimit) return;
     throw Error(core->name + " holds more text than the data memory limit");
 }

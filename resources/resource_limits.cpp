@@ -26,6 +26,6 @@ void ApplyResourceLimitSettings() {
     if (const auto mib = PositiveSetting("data_memory_limit", kMiBLimit))
         data.memoryLimit = static_cast<std::size_t>(*mib << 20);
     orvlua::SetDefaultDataLimits(data);
-    orvlua::SetDataEntryLimit(static_cast<std::size_t>(
-        PositiveSetting("data_max_entries", std::numeric_limits<std::size_t>::max()).value_or(orvlua::kDataEntryLimit)));
+    const auto entries = PositiveSetting("data_max_entries", std::numeric_limits<std::size_t>::max());
+    orvlua::SetDataEntryLimit(entries ? static_cast<std::size_t>(*entries) : orvlua::kDataEntryLimit);
 }

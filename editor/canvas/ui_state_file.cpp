@@ -59,7 +59,8 @@ ReadOutcome ReadStateFile(const std::string& path, StateEntries& entries, std::s
             error = run.ErrorText();
             return ReadOutcome::LoadError;
         }
-        const std::optional<orvlua::Table> table = orvlua::Table::Globals(state.Raw()).Get<orvlua::Table>("ui_state");
+        const std::optional<orvlua::Table> table =
+            orvlua::Table::Globals(state.Raw()).Get<orvlua::Table>("ui_state");
         if (!table) return ReadOutcome::NoTable;
         table->ForEachPair([&](const orvlua::Slot& key, const orvlua::Slot& value) {
             const std::optional<std::string> name = key.Get<std::string>();

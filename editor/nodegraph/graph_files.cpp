@@ -161,11 +161,14 @@ struct GraphData {
 // The global graph of state, when it is a table.
 GraphData ReadGraphTable(orvlua::State& state) {
     GraphData data;
-    const std::optional<orvlua::Table> graph = orvlua::Table::Globals(state.Raw()).Get<orvlua::Table>("graph");
+    const std::optional<orvlua::Table> graph =
+        orvlua::Table::Globals(state.Raw()).Get<orvlua::Table>("graph");
     if (!graph) return data;
     data.found = true;
-    ForEachTableIn(*graph, "nodes", [&](const orvlua::Table& entry) { data.nodes.push_back(ReadNode(entry)); });
-    ForEachTableIn(*graph, "links", [&](const orvlua::Table& entry) { data.links.push_back(ReadLink(entry)); });
+    ForEachTableIn(*graph, "nodes",
+                   [&](const orvlua::Table& entry) { data.nodes.push_back(ReadNode(entry)); });
+    ForEachTableIn(*graph, "links",
+                   [&](const orvlua::Table& entry) { data.links.push_back(ReadLink(entry)); });
     return data;
 }
 
@@ -184,7 +187,8 @@ void ReplaceGraph(NodeGraphExecutor& executor, GraphData data) {
 
 // The data form: graph is a table holding both nodes and links.
 bool IsDataForm(orvlua::State& state) {
-    const std::optional<orvlua::Table> graph = orvlua::Table::Globals(state.Raw()).Get<orvlua::Table>("graph");
+    const std::optional<orvlua::Table> graph =
+        orvlua::Table::Globals(state.Raw()).Get<orvlua::Table>("graph");
     return graph && graph->TypeOf("nodes") != orvlua::Type::Nil &&
            graph->TypeOf("links") != orvlua::Type::Nil;
 }

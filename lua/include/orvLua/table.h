@@ -26,18 +26,23 @@ void SetDataEntryLimit(std::size_t limit);
 
 namespace detail {
 // Both count only in a state under a memory cap (a data state): one entry a walk visits,
-// and size bytes of text copied out. Past the entry limit or the state's memory cap they
-// throw orvlua::Error ("<name> holds more entries than the data entry limit", "<name>
-// holds more text than the data memory limit"). The counts run over the state's life:
-// what lives on holds copies instead of reading its tables again and again.
+// and the bytes of the string at idx that a read is about to copy out. Past the entry limit
+// or the state's memory cap they throw orvlua::Error ("<name> holds more entries than the
+// data entry limit", "<name> holds more text than the data memory limit"). The counts run
+// over the state's life: what lives on holds copies instead of reading again and again.
 void CountEntry(lua_State* L);
-void CountCopy(lua_State* L, std::size_t size);
+void CountText(lua_State* L, int idx);
 
+// Read<T> of the value at idx, a string counted first.
 template <class T>
-std::optional<T> Counted(lua_State* L, std::optional<T> value) {
-    if constexpr (std::is_same_v<T, std::string>)
-        if (value) CountCopy(L, value->size());
-    return value;
+std::optional<T> CountedRead(lua_State* L, int idx) {
+    if constexpr (std::is_same_v<T, std::string>) CountText(L, idx);
+    return Read<T>(L, idx);
+}
+// TextAt of the value at idx, a string counted first.
+inline std::optional<std::string> CountedText(lua_State* L, int idx) {
+    CountText(L, idx);
+    return TextAt(L, idx);
 }
 }  // namespace detail
 
@@ -49,7 +54,7 @@ public:
     // Strict typed read (see Read<T>); a string read counts as copied text.
     template <class T>
     std::optional<T> Get() const {
-        return detail::Counted(L_, Read<T>(L_, idx_));
+        return detail::CountedRead<T>(L_, idx_);
     }
     // Integer read with the chosen treatment of fractions (see ReadInteger).
     template <class T>
@@ -57,7 +62,7 @@ public:
         return ReadInteger<T>(L_, idx_, rounding);
     }
     // String as it is, number in Lua's form; never converts the slot (keys stay intact).
-    std::optional<std::string> Text() const { return detail::Counted(L_, TextAt(L_, idx_)); }
+    std::optional<std::string> Text() const { return detail::CountedText(L_, idx_); }
     // Number, or numeric string.
     std::optional<double> Numeric() const { return NumericAt(L_, idx_); }
     lua_State* L() const { return L_; }
@@ -118,8 +123,7 @@ public:
     // t[key] when its Lua type matches T (strict, see Read<T>); nullopt when absent or not.
     template <class T, class K>
     std::optional<T> Get(const K& key) const {
-        return WithField(key, std::optional<T>{},
-                         [](lua_State* L) { return detail::Counted(L, Read<T>(L, -1)); });
+        return WithField(key, std::optional<T>{}, [](lua_State* L) { return detail::CountedRead<T>(L, -1); });
     }
     // t[key] as an integer with the chosen treatment of fractions (see ReadInteger).
     template <class T, class K>
@@ -137,7 +141,7 @@ public:
     template <class K>
     std::optional<std::string> GetText(const K& key) const {
         return WithField(key, std::optional<std::string>{},
-                         [](lua_State* L) { return detail::Counted(L, TextAt(L, -1)); });
+                         [](lua_State* L) { return detail::CountedText(L, -1); });
     }
     // t[key] as a number when it is a number or a numeric string.
     template <class K>

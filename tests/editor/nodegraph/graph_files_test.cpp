@@ -158,7 +158,8 @@ TEST_F(GraphFiles, ReaderDefaults) {
         std::int32_t nextId;
     } cases[] = {
         {"empty graph", "graph = {}\ngraph.nodes = {}\ngraph.links = {}\n", "", 1},
-        {"metamethods never run", "graph = setmetatable({}, { __index = function() error('no') end })", "", 1},
+        {"metamethods never run", "graph = setmetatable({}, { __index = function() error('no') end })", "",
+         1},
         {"no position, no type, no id", "graph = { nodes = { { name = 'a' } } }",
          "0 a 0 0.000000,0.000000 {}\n", 1},
         {"position without y, fractional id truncated",
