@@ -261,7 +261,8 @@ VarsFolder LocateVarsFolder(const std::string& folder) {
 VariablesRead ReadVariablesChunk(std::string_view bytes, const std::string& chunkName) {
     VariablesRead read;
     try {
-        orvlua::State state(orvlua::Libs::Base, chunkName);
+        // Messages name the file, not Lua's "@" mark of a chunk read from disk.
+        orvlua::State state(orvlua::Libs::Base, chunkName.starts_with('@') ? chunkName.substr(1) : chunkName);
         const orvlua::RunResult run = orvlua::RunChunk(state, bytes, chunkName);
         if (!run.Ok()) {
             read.error = run.ErrorText();
