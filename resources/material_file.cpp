@@ -4,11 +4,12 @@
 #include "material_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <variant>
 #include <vector>
 
+#include "orvCore/file_io.h"
 #include "orvCore/virtual_file_system.h"
 #include "orvLua/stack.h"
 #include "orvLua/state.h"
@@ -147,7 +148,9 @@ std::optional<M_Material> ReadMaterialFromBytes(std::string_view bytes, const st
 
 std::vector<std::string> ReadMaterialList(const std::string& listPath) {
     std::vector<std::string> paths;
-    std::ifstream in(listPath);
+    std::string text;
+    if (!orv::ReadRegularFile(listPath, text)) return paths;  // a file too large is refused unread
+    std::istringstream in(std::move(text));
     std::string line;
     while (std::getline(in, line)) {
         constexpr const char* kBlanks = " \t\r\n";
