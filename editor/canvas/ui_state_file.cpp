@@ -47,12 +47,12 @@ std::optional<StateValue> EntryValue(const orvlua::Slot& value) {
 // The string-keyed entries of the file's table ui_state; error holds the text of a file
 // that cannot be read or run.
 ReadOutcome ReadStateFile(const std::string& path, StateEntries& entries, std::string& error) {
-    std::string text;
-    if (!orv::ReadRegularFile(path, text)) {
-        error = "cannot open " + path;
-        return ReadOutcome::LoadError;
-    }
     try {
+        std::string text;
+        if (!orv::ReadRegularFile(path, text)) {
+            error = "cannot open " + path;
+            return ReadOutcome::LoadError;
+        }
         orvlua::State state(orvlua::Libs::Base, path);
         const orvlua::RunResult run = orvlua::RunChunk(state, text, "@" + path);
         if (!run.Ok()) {
