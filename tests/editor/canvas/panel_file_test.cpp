@@ -409,7 +409,8 @@ TEST_F(PanelFileTest, SaveWritesTheFileAndAddsStyleTexturesToTheListOnce) {
               "return {\n    \"ui/icon.png\",\n    \"ui/logo.png\",\n    \"ui/new.png\",\n}\n");
 
     // Lua reports a border of 2^49 for this list: the save reads up to its first nil instead.
-    root.Write("configs/ui_textures.lua", "local t = {} for i = 49, 0, -1 do t[2^i] = 'ui/' .. i end return t");
+    root.Write("configs/ui_textures.lua",
+               "local t = {} for i = 49, 0, -1 do t[2^i] = 'ui/' .. i end return t");
     SaveCanvasPanels(kPanelFilePath);
     const std::string list = FileText(kUITextureListPath);
     EXPECT_TRUE(list.starts_with("return {\n    \"ui/0\",\n    \"ui/1\",\n    \"ui/")) << list;
