@@ -5,8 +5,8 @@
 set -eu
 
 PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libglm-dev libimgui-dev
-libstb-dev libutfcpp-dev liblua5.4-dev libassimp-dev libglfw3-dev zenity fonts-dejavu-core
-clang libclang-rt-14-dev xvfb xauth locales"
+libstb-dev libutfcpp-dev liblua5.4-dev libassimp-dev assimp-testmodels libglfw3-dev zenity
+fonts-dejavu-core clang libclang-rt-14-dev xvfb xauth locales"
 TEST_LOCALE="de_DE.UTF-8"
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi

@@ -83,9 +83,10 @@ void BM_LogInfo(benchmark::State& state) {
 }
 BENCHMARK(BM_LogInfo)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(false);
 
-// The floor; with state.range(0) set, also one stat of the log path per message, the
-// change check's own cost (timestamps queried per message make every append costlier on
-// file systems with fine-grained timestamps).
+// The floor; with state.range(0) set, also one stat of the log path per message, what a
+// per-message change check would cost (timestamps queried per message make every append
+// costlier on file systems with fine-grained timestamps), which is why the logger checks
+// the path only once per interval.
 void BM_Floor(benchmark::State& state) {
     const bool statPath = state.range(0) != 0;
     ScratchFolder scratch;

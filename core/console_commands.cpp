@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "orvCore/logger.h"
-#include "orvCore/number_text.h"
 #include "orvCore/variable_registry.h"
 
 namespace {
@@ -53,28 +52,29 @@ std::size_t LongestNameInWords(const ConsoleCommands::CommandMap& commands) {
     return longest;
 }
 
-std::string FloatText(float value) {
-    return orv::FormatGeneral(value);
-}
-std::string IntText(int value) {
-    return std::to_string(value);
-}
+struct CommandMatch {
+    const ConsoleCommands::Handler* handler = nullptr;
+    std::size_t words = 0;  // how many leading words name it
+};
 
-// The value as `get` shows it; the other types show nothing after " = ".
-std::string ValueText(const RegisteredVar& var) {
-    if (!var.ptr) return "";  // registered without storage: nothing to show
-    switch (var.type) {
-        case VarType::Bool:
-            return *static_cast<const bool*>(var.ptr) ? "true" : "false";
-        case VarType::Int:
-            return IntText(*static_cast<const int*>(var.ptr));
-        case VarType::Float:
-            return FloatText(*static_cast<const float*>(var.ptr));
-        case VarType::String:
-            return *static_cast<const std::string*>(var.ptr);
-        default:
-            return "";
+// The command named by the longest leading run of words; no handler when none is.
+CommandMatch FindCommand(const ConsoleCommands::CommandMap& commands, const std::vector<std::string>& words) {
+    // Only as many leading words as the longest name holds are joined, once, so a long
+    // line costs its length rather than the square of its word count.
+    const std::size_t most = std::min(words.size(), LongestNameInWords(commands));
+    std::string joined;
+    std::vector<std::size_t> ends;  // joined.size() after each word
+    for (std::size_t i = 0; i < most; ++i) {
+        if (i > 0) joined.push_back(' ');
+        joined += words[i];
+        ends.push_back(joined.size());
     }
+    // Longest prefix first, so "show grid" wins over "show" for "show grid on".
+    for (std::size_t k = most; k >= 1; --k) {
+        const auto found = commands.find(joined.substr(0, ends[k - 1]));
+        if (found != commands.end()) return {&found->second, k};
+    }
+    return {};
 }
 
 // listvars names only the scalar types.
@@ -101,7 +101,7 @@ void GetCommand(const std::vector<std::string>& args) {
     const std::string& name = args[0];
     const RegisteredVar* var = FindGlobal(name);
     if (!var) return Fail("Variable not found: " + name, kLineGetNotFound);
-    Inform(name + " = " + ValueText(*var));
+    Inform(name + " = " + VariableValueText(*var));
 }
 
 // True when the text was stored by the registry's rules; conversion errors are false.
@@ -139,24 +139,13 @@ void ConsoleCommands::RegisterCommand(const std::string& name, Handler handler) 
 void ConsoleCommands::ExecuteCommand(const std::string& line) {
     const std::vector<std::string> words = SplitWords(line);
     if (words.empty()) return;
-    // Only as many leading words as the longest name holds are joined, once, so a long
-    // line costs its length rather than the square of its word count.
-    const std::size_t most = std::min(words.size(), LongestNameInWords(commands));
-    std::string joined;
-    std::vector<std::size_t> ends;  // joined.size() after each word
-    for (std::size_t i = 0; i < most; ++i) {
-        if (i > 0) joined.push_back(' ');
-        joined += words[i];
-        ends.push_back(joined.size());
-    }
-    // Longest prefix first, so "show grid" wins over "show" for "show grid on".
-    for (std::size_t k = most; k >= 1; --k) {
-        const auto found = commands.find(joined.substr(0, ends[k - 1]));
-        if (found == commands.end()) continue;
-        found->second(std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(k), words.end()));
-        return;
-    }
-    Warn("Unknown command: " + words[0], kLineUnknownCommand);
+    const CommandMatch match = FindCommand(commands, words);
+    if (!match.handler) return Warn("Unknown command: " + words[0], kLineUnknownCommand);
+    (*match.handler)(std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(match.words), words.end()));
+}
+
+bool ConsoleCommands::HasCommand(const std::string& line) {
+    return FindCommand(commands, SplitWords(line)).handler != nullptr;
 }
 
 void ConsoleCommands::InitBuiltInCommands() {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <ctime>
 #include <iostream>
 #include <locale>
 #include <thread>
@@ -64,11 +65,12 @@ struct Logger<T>::ThreadStreams {
     std::unordered_map<std::thread::id, Buffer> byThread;
 };
 
-// "_log.cn" held open between messages. The line count is trusted only while the
-// path still names the file we hold and its size and modification time are what we
-// left, so a file that was truncated, replaced, rewritten or appended to by someone
-// else or left behind by a change of the working folder is recounted (or reopened)
-// before the next line goes in.
+// "_log.cn" held open between messages, its line count kept as we append. Whether the
+// path still names the file we hold, at the size and time we last saw, is checked at most
+// once per kLogFileCheckInterval on a coarse monotonic clock: a stat per message would
+// cost more than the message itself. So a file truncated, replaced, rewritten or appended
+// to by someone else, or left behind by a change of the working folder, is recounted (or
+// reopened) within that interval.
 template <typename T>
 struct Logger<T>::LogFile {
     int fd = -1;
@@ -76,8 +78,9 @@ struct Logger<T>::LogFile {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    timespec modified{};
+    timespec modified{};  // as seen when last counted
     std::size_t lines = 0;
+    std::int64_t nextCheck = 0;  // coarse monotonic nanoseconds
 
     ~LogFile() { Close(); }
 
@@ -86,11 +89,24 @@ struct Logger<T>::LogFile {
         fd = -1;
     }
 
-    // True when the file is open and its line count is current: one stat per message.
+    // Whether the interval has passed since the last check, which it then starts anew. The
+    // coarse clock is read without a system call.
+    bool CheckDue() {
+        timespec clock{};
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &clock);
+        const std::int64_t now = std::int64_t{clock.tv_sec} * 1000000000 + clock.tv_nsec;
+        if (now < nextCheck) return false;
+        nextCheck = now + std::chrono::nanoseconds(kLogFileCheckInterval).count();
+        return true;
+    }
+
+    // True when the file is open; its line count is trusted until the next check is due.
     bool Prepare() {
+        if (fd < 0) return Reopen();
+        if (!CheckDue()) return true;
         struct stat onDisk;
-        const bool same = fd >= 0 && ::stat(kLogFileName, &onDisk) == 0 && onDisk.st_dev == device &&
-                          onDisk.st_ino == inode;
+        const bool same =
+            ::stat(kLogFileName, &onDisk) == 0 && onDisk.st_dev == device && onDisk.st_ino == inode;
         if (!same) return Reopen();
         if (onDisk.st_size != size || onDisk.st_mtim.tv_sec != modified.tv_sec ||
             onDisk.st_mtim.tv_nsec != modified.tv_nsec)
@@ -132,16 +148,12 @@ struct Logger<T>::LogFile {
         return true;
     }
 
-    // What we left: the size and time after our own last change.
-    void Remember() {
-        struct stat now;
-        if (::fstat(fd, &now) == 0) modified = now.st_mtim;
-    }
-
+    // The time is taken before reading, so a change made while we read shows at the next check.
     void Recount() {
         lines = 0;
         size = 0;
-        Remember();
+        struct stat now;
+        if (::fstat(fd, &now) == 0) modified = now.st_mtim;
         if (!countable) return;
         char buffer[64 * 1024];
         for (;;) {
@@ -160,7 +172,6 @@ struct Logger<T>::LogFile {
         }
         size += static_cast<off_t>(length);
         lines += CountLineFeeds(data, length);
-        Remember();
     }
 
     void TrimPastLimit() {
@@ -168,7 +179,6 @@ struct Logger<T>::LogFile {
         if (::ftruncate(fd, 0) != 0) return;
         size = 0;
         lines = 0;
-        Remember();
     }
 };
 

@@ -1,11 +1,15 @@
 // The global variable registry and the text-to-storage rules both registries share.
 #include "orvCore/variable_registry.h"
 
+#include <algorithm>
 #include <iostream>
 #include <locale>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
+#include "orvCore/file_io.h"
+#include "orvCore/logger.h"
 #include "orvCore/number_text.h"
 
 namespace {
@@ -128,4 +132,73 @@ void SetRegisteredFromString(const std::string& name, const std::string& value) 
     const auto it = g_VarRegistry.find(name);
     if (it == g_VarRegistry.end()) return;
     SetVariableFromString(it->second, name, value, "[SetRegisteredFromString]");
+}
+
+std::string VariableValueText(const RegisteredVar& var) {
+    if (!var.ptr) return "";
+    switch (var.type) {
+        case VarType::Bool:
+            return *static_cast<const bool*>(var.ptr) ? "true" : "false";
+        case VarType::Int:
+            return std::to_string(*static_cast<const int*>(var.ptr));
+        case VarType::Float:
+            return orv::FormatGeneral(*static_cast<const float*>(var.ptr));
+        case VarType::String:
+            return *static_cast<const std::string*>(var.ptr);
+        default:
+            return "";
+    }
+}
+
+namespace {
+
+constexpr std::string_view kLogLinePrefix = "[VAR] ";
+constexpr std::string_view kLogLineEquals = " = ";
+
+std::set<std::string> NamesIn(std::string_view log) {
+    std::set<std::string> names;
+    for (std::size_t start = 0; start < log.size();) {
+        std::size_t end = log.find('\n', start);
+        if (end == std::string_view::npos) end = log.size();
+        const std::string_view line = log.substr(start, end - start);
+        start = end + 1;
+        if (!line.starts_with(kLogLinePrefix)) continue;
+        const std::size_t equals = line.find(kLogLineEquals, kLogLinePrefix.size());
+        if (equals != std::string_view::npos)
+            names.emplace(line.substr(kLogLinePrefix.size(), equals - kLogLinePrefix.size()));
+    }
+    return names;
+}
+
+}  // namespace
+
+std::set<std::string> RegistryLogNames() {
+    std::string log;
+    if (!orv::ReadRegularFile(kRegistryLogFile, log)) return {};
+    return NamesIn(log);
+}
+
+void LogRegisteredVariables(const std::vector<std::string>& names) {
+    std::string log;
+    orv::ReadRegularFile(kRegistryLogFile, log);
+    std::set<std::string> logged = NamesIn(log);
+    const std::size_t before = log.size();
+    for (const std::string& name : names) {
+        const auto found = g_VarRegistry.find(name);
+        // A name the log could not give back is not recorded.
+        const bool readable = name.find_first_of("\r\n") == std::string::npos &&
+                              name.find(kLogLineEquals) == std::string::npos;
+        if (!readable || found == g_VarRegistry.end() || !logged.insert(name).second) continue;
+        std::string value = VariableValueText(found->second);
+        std::replace_if(value.begin(), value.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        if (!log.empty() && log.back() != '\n') log += '\n';
+        log.append(kLogLinePrefix).append(name).append(kLogLineEquals).append(value).append("\n");
+    }
+    if (log.size() != before && !orv::WriteFileAtomically(kRegistryLogFile, log))
+        LOG.Warning(std::string("[Variables] Cannot write ") + kRegistryLogFile, 0, "variable_registry.cpp",
+                    __LINE__);
+}
+
+void LogRegisteredVariable(const std::string& name) {
+    LogRegisteredVariables({name});
 }

@@ -97,6 +97,5 @@ bool EditorHost::Frame() {
         camera.aspect = static_cast<float>(SCR_WIDTH) / static_cast<float>(SCR_HEIGHT);
     const bool clean = Guarded("frame", [&] { editor->DrawEventTick(); });
     context.EndFrame();
-    context.DrawUI();
     return clean;
 }

@@ -25,7 +25,8 @@ public:
     // with the exception logged, when InitEditor threw.
     bool Start();
     // SCR_WIDTH, SCR_HEIGHT and the camera's aspect from the display, then one editor frame,
-    // ended and rendered. What escapes the frame is logged and the frame recovered; false then.
+    // ended: its draw data is ready for the context's DrawUI. What escapes the frame is
+    // logged and the frame recovered; false then.
     bool Frame();
 
     UIEditor& Editor() { return *editor; }

@@ -5,12 +5,15 @@
 // Usage: orvane [--headless] [--frames N] [--screenshot FILE]
 #include <GLFW/glfw3.h>
 
+#include <imgui.h>
+
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "editor_host.h"
+#include "frame_pacing.h"
 #include "orvCore/build_info.h"
 #include "orvCore/config.h"
 #include "orvCore/core.h"
@@ -66,36 +69,48 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return !(options.headless && !options.screenshot.empty());
 }
 
+// The window's frames until it closes or options.frames are done; a frame that shows what
+// is already on screen is not drawn again. 1 when the screenshot could not be written.
+int RunWindowFrames(EditorHost& host, DefaultUIContext& context, GLFWwindow* window, const Options& options) {
+    FramePacer pacer;
+    RedrawFilter redraw(window);
+    int status = 0;
+    for (long frame = 0; (options.frames < 0 || frame < options.frames) && !glfwWindowShouldClose(window);
+         ++frame) {
+        glfwPollEvents();
+        host.Frame();
+        int width = 0, height = 0;
+        glfwGetFramebufferSize(window, &width, &height);
+        const bool screenshot = !options.screenshot.empty() && frame + 1 == options.frames;
+        const ImDrawData* data = ImGui::GetDrawData();
+        if (screenshot || (data != nullptr && redraw.Changed(*data, width, height))) {
+            glViewport(0, 0, width, height);
+            glClearColor(0.16f, 0.17f, 0.19f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            context.DrawUI();
+            if (screenshot && !SaveScreenshot(options.screenshot, width, height)) {
+                std::fprintf(stderr, "orvane: cannot write the screenshot %s\n", options.screenshot.c_str());
+                status = 1;
+            }
+            glfwSwapBuffers(window);
+        }
+        pacer.WaitForNextFrame(window);
+    }
+    return status;
+}
+
 // The one start-up path of window, headless run and tests: the editor starts once and runs
-// the frames; it is destroyed before the window, while the GL context is current.
+// the frames (headless: one unless --frames says); it is destroyed before the window, while
+// the GL context is current.
 int RunEditor(DefaultUIContext& context, GLFWwindow* window, const Options& options) {
     EditorHost host(context, window);
     if (!host.Start()) {
         std::fprintf(stderr, "orvane: the editor did not start (see the log)\n");
         return 1;
     }
-    const long frames = options.frames < 0 && window == nullptr ? 1 : options.frames;
-    int status = 0;
-    for (long frame = 0; (frames < 0 || frame < frames) && !(window && glfwWindowShouldClose(window));
-         ++frame) {
-        int width = 0, height = 0;
-        if (window != nullptr) {
-            glfwPollEvents();
-            glfwGetFramebufferSize(window, &width, &height);
-            glViewport(0, 0, width, height);
-            glClearColor(0.16f, 0.17f, 0.19f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-        host.Frame();
-        if (window == nullptr) continue;
-        if (!options.screenshot.empty() && frame + 1 == frames &&
-            !SaveScreenshot(options.screenshot, width, height)) {
-            std::fprintf(stderr, "orvane: cannot write the screenshot %s\n", options.screenshot.c_str());
-            status = 1;
-        }
-        glfwSwapBuffers(window);
-    }
-    return status;
+    if (window != nullptr) return RunWindowFrames(host, context, window, options);
+    for (long frame = 0; frame < (options.frames < 0 ? 1 : options.frames); ++frame) host.Frame();
+    return 0;
 }
 
 GLFWwindow* OpenWindow() {

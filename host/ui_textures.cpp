@@ -3,7 +3,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "orvCore/logger.h"
 #include "orvResources/resource_factories.h"
@@ -53,6 +55,9 @@ void ServiceTextureProvider::Fill(const std::string& folder) {
 }
 
 TextureRawData ServiceTextureProvider::FetchRaw(const std::string& name) {
+    std::error_code ec;
+    if (!service.HasTexture(name) && std::filesystem::is_regular_file(name, ec))
+        service.LoadTextureFromFile(name, name);
     return service.GetRawByName(name);
 }
 

@@ -14,7 +14,9 @@ class ITextureService;
 inline constexpr const char* kUITextureFolder = "../content/textures";
 
 // Pixels from the texture service by key. The service keys every image by its file stem
-// ("../content/textures/icons/play.png" is "play"), so the texture list names stems.
+// ("../content/textures/icons/play.png" is "play"), so the texture list names stems; a key
+// it does not hold that names an image file on the disk (the content browser's icons) is
+// decoded under that path first.
 class ServiceTextureProvider : public ITextureProvider {
 public:
     explicit ServiceTextureProvider(ITextureService& service) : service(service) {}

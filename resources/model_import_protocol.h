@@ -5,10 +5,11 @@
 // machine's byte order: u32 hint length, the format hint (".stl", ...), u64 byte count, the
 // model file's bytes. Each reply on its standard output: u64 length of what follows, then
 //   "ORVM", u32 status
-//   status 0 (imported): u32 mesh count, then per mesh, depth first through the scene's nodes:
+//   status 0 (imported): u32 mesh count, then per mesh that has vertices (one or more), depth
+//     first through the scene's nodes; every index is below the mesh's vertex count:
 //     u32 name length, the name's bytes, i32 material index, u32 vertex count,
 //     kFloatsPerVertex floats per vertex, u32 index count, the u32 indices
-//   status 1 (refused): u32 length, the importer's error text
+//   status 1 (refused): u32 length, the error text (Assimp's, or that no mesh has vertices)
 #pragma once
 
 #include <cstddef>

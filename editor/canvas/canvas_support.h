@@ -8,6 +8,7 @@
 #include <string>
 
 #include "orvEditor/editor_variables.h"
+#include "orvEditor/ui_element.h"
 
 class IUIContext;
 class UIElement;
@@ -48,6 +49,9 @@ std::optional<float> CallProgressFunction(const std::string& functionName);
 // Calls the global Lua function of that name in g_LuaState without arguments, protected;
 // nothing when there is none, "[Lua] Script error: ..." on standard error when it fails.
 void CallGlobalFunction(const std::string& functionName);
+
+// A size Dear ImGui takes for an invisible button: at least 1 by 1.
+ImVec2 HitSize(const ImVec2& size);
 
 // The "Position" and "Size" rows (speed 1, no bounds, "%.3f").
 void EditPositionSize(IUIContext& ui, UIElement& element);

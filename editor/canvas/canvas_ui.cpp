@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "canvas_support.h"
+#include "orvEditor/canvas_limits.h"
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/ui_button.h"
 #include "orvEditor/value_elements.h"
@@ -18,7 +19,6 @@ CanvasUI g_canvas;
 namespace {
 
 constexpr int kCondAlways = ImGuiCond_Always;
-constexpr int kCondFirstUseEver = ImGuiCond_FirstUseEver;
 constexpr int kBorderlessFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                                  ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse |
                                  ImGuiWindowFlags_NoBackground;  // 171
@@ -69,6 +69,10 @@ struct PanelScope {
     IUIContext& ui;
     bool open = false;
 };
+
+bool operator!=(const ImVec2& a, const ImVec2& b) {
+    return a.x != b.x || a.y != b.y;
+}
 
 template <class Taken>
 std::string UniqueName(const std::string& base, const std::string& separator, const Taken& taken) {
@@ -121,8 +125,6 @@ void CanvasUI::DrawAllPanels(ImVec2& canvasScale, ImVec2& canvasOrigin) {
     IUIContext& ui = *g_UIContext;
     const ImVec2 display = ui.GetIO()->DisplaySize;
     const float uiScale = EffectiveUIScale();
-    if (!selectCallback)
-        selectCallback = [this](const std::string& elementId) { SelectElementById(elementId); };
     struct Pass {
         explicit Pass(CanvasUI& c) : canvas(c) { canvas.drawing = true; }
         ~Pass() {
@@ -131,6 +133,11 @@ void CanvasUI::DrawAllPanels(ImVec2& canvasScale, ImVec2& canvasOrigin) {
         }
         CanvasUI& canvas;
     } pass(*this);
+    if (display != lastDisplay || canvasScale != lastCanvasScale) {
+        for (UIPanel& panel : panels) panel.needsPlacement = true;
+        lastDisplay = display;
+        lastCanvasScale = canvasScale;
+    }
     // By index, bounds checked each time: scripts the elements start may append panels.
     for (std::size_t i = 0; i < panels.size(); ++i)
         if (panels[i].visible) DrawPanel(static_cast<int>(i), display, uiScale, canvasScale, canvasOrigin);
@@ -141,7 +148,9 @@ void CanvasUI::DrawPanel(int index, const ImVec2& display, float uiScale, const 
                          const ImVec2& canvasOrigin) {
     IUIContext& ui = *g_UIContext;
     const bool dark = *canvas::kDarkStyle;
+    const bool editMode = *canvas::kEditorMode;
     UIPanel& panel = panels[index];  // valid until the elements draw
+    ClampPanelValues(panel, {});
     if (std::fabs(uiScale - panel.lastUIScale) > 0.001f) {
         panel.needsPlacement = true;
         panel.lastUIScale = uiScale;
@@ -150,21 +159,22 @@ void CanvasUI::DrawPanel(int index, const ImVec2& display, float uiScale, const 
                          Limit(panel.minSize.y, canvasScale.y, display.y, false));
     const ImVec2 maxSize(Limit(panel.maxSize.x, canvasScale.x, display.x, true),
                          Limit(panel.maxSize.y, canvasScale.y, display.y, true));
-    int flags = WindowFlags(panel);
+    // The design lives in the panel file, never in Dear ImGui's saved settings.
+    int flags = WindowFlags(panel) | ImGuiWindowFlags_NoSavedSettings;
     const ImVec2 scaledSize(panel.size.x * canvasScale.x, panel.size.y * canvasScale.y);
     ImVec2 pos(panel.position.x * canvasScale.x, panel.position.y * canvasScale.y);
-    int condition = kCondAlways;
     if (panel.isStatic) {
         flags |= ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove;
         pos = ImVec2(pos.x + canvasOrigin.x, pos.y + canvasOrigin.y);
-    } else {
-        condition = panel.needsPlacement ? kCondAlways : kCondFirstUseEver;
+    }
+    const bool placed = panel.isStatic || panel.needsPlacement;
+    if (placed) {
+        pos = ImVec2(KeepOnDisplay(pos.x, scaledSize.x, display.x),
+                     KeepOnDisplay(pos.y, scaledSize.y, display.y));
+        ui.SetNextWindowPos(pos, kCondAlways);
+        ui.SetNextWindowSize(scaledSize, kCondAlways);
         panel.needsPlacement = false;
     }
-    pos =
-        ImVec2(KeepOnDisplay(pos.x, scaledSize.x, display.x), KeepOnDisplay(pos.y, scaledSize.y, display.y));
-    ui.SetNextWindowPos(pos, condition);
-    ui.SetNextWindowSize(scaledSize, condition);
     ui.SetNextWindowSizeConstraints(minSize, maxSize);
 
     ui.PushAlpha(panel.alpha);
@@ -176,19 +186,23 @@ void CanvasUI::DrawPanel(int index, const ImVec2& display, float uiScale, const 
     scope.open = ui.BeginWindow(WindowTitle(index), flags);
     if (!scope.open) return;
 
-    panel.screenPos = ui.GetCurrentWindowPos();
-    panel.screenSize = ui.GetCurrentWindowSize();
+    const ImVec2 windowPos = ui.GetCurrentWindowPos();
+    const ImVec2 windowSize = ui.GetCurrentWindowSize();
+    // Only the user moves or resizes a window that was not placed this frame; in edit mode
+    // that is a design change.
+    if (!placed && editMode && (windowPos != panel.screenPos || windowSize != panel.screenSize)) {
+        panel.position = ImVec2(windowPos.x / canvasScale.x, windowPos.y / canvasScale.y);
+        panel.size = ImVec2(std::clamp(windowSize.x / canvasScale.x, 100.0f, 5000.0f),
+                            std::clamp(windowSize.y / canvasScale.y, 100.0f, 5000.0f));
+        panel.hasInitialPosition = true;
+    }
+    panel.screenPos = windowPos;
+    panel.screenSize = windowSize;
     if (index == selectedPanel && *canvas::kShowCanvasGrid) {
         const float wheel = ui.GetIO()->MouseWheel;
         if (wheel != 0.0f && ui.IsWindowHovered(0))
             panel.gridScale = std::clamp(panel.gridScale + wheel * 0.1f, 0.2f, 5.0f);
-        if (*canvas::kEditorMode) DrawCanvasGrid(ui.GetWindowDrawList(), uiScale * panel.gridScale);
-    }
-    if (!panel.isStatic) {
-        panel.position = ImVec2(panel.screenPos.x / canvasScale.x, panel.screenPos.y / canvasScale.y);
-        panel.size = ImVec2(std::clamp(panel.screenSize.x / canvasScale.x, 100.0f, 5000.0f),
-                            std::clamp(panel.screenSize.y / canvasScale.y, 100.0f, 5000.0f));
-        panel.hasInitialPosition = true;
+        if (editMode) DrawCanvasGrid(ui.GetWindowDrawList(), uiScale * panel.gridScale);
     }
     if (ui.IsWindowHovered(0) && ui.IsMouseClicked(0)) {
         selectedPanel = index;
@@ -200,12 +214,23 @@ void CanvasUI::DrawPanel(int index, const ImVec2& display, float uiScale, const 
 void CanvasUI::DrawElements(int index, const ImVec2& canvasScale) {
     IUIContext& ui = *g_UIContext;
     const ImVec2 origin = ui.GetCurrentWindowPos();
+    const bool editMode = *canvas::kEditorMode;
     // No reference into panels lives across a Draw: a script may grow the list.
     for (std::size_t e = 0; e < panels[index].elements.size(); ++e) {
         UIElement* element = panels[index].elements[e].get();
         if (!element) continue;
+        element->selected = editMode && index == selectedPanel && static_cast<int>(e) == selectedElement;
+        element->ClampValues({});
         canvas::IdScope ids(ui, element->id);
         element->Draw(canvasScale, origin, selectCallback);
+    }
+}
+
+void CanvasUI::DrawFreeElements(const ImVec2& canvasScale, const ImVec2& canvasOrigin) {
+    // By index: an element's script may add free elements.
+    for (std::size_t i = 0; i < freeElements.size(); ++i) {
+        freeElements[i]->ClampValues({});
+        freeElements[i]->Draw(canvasScale, canvasOrigin, selectCallback);
     }
 }
 
@@ -296,16 +321,22 @@ void HidePanelsOnOutsideClick(std::string panelName) {
     IUIContext& ui = *g_UIContext;
     if (!ui.IsMouseClicked(0)) return;
     const ImVec2 mouse = ui.GetMousePos();
-    const float s = EffectiveUIScale();
     for (const UIPanel& panel : panels) {
         if (!panel.visible || panel.name != panelName) continue;
-        const bool inside =
-            mouse.x >= s * panel.position.x && mouse.x <= s * (panel.position.x + panel.size.x) &&
-            mouse.y >= s * panel.position.y && mouse.y <= s * (panel.position.y + panel.size.y);
+        const ImVec2& at = panel.screenPos;
+        const bool inside = mouse.x >= at.x && mouse.x <= at.x + panel.screenSize.x && mouse.y >= at.y &&
+                            mouse.y <= at.y + panel.screenSize.y;
         if (inside) return;
     }
     for (UIPanel& panel : panels)
         if (panel.name == panelName) panel.visible = false;
+}
+
+ImVec2 ContentOrigin(const UIPanel& panel, const ImVec2& canvasScale) {
+    IUIContext& ui = *g_UIContext;
+    const bool titled = !(WindowFlags(panel) & ImGuiWindowFlags_NoTitleBar);
+    const float titleHeight = titled ? ui.GetTextLineHeight() + 2.0f * ui.GetStyle().FramePadding.y : 0.0f;
+    return ImVec2(panel.padding, titleHeight / canvasScale.y + panel.padding);
 }
 
 std::string LabelWithoutId(const std::string& label) {

@@ -10,7 +10,9 @@
 
 #include "canvas_support.h"
 #include "orvCore/file_io.h"
+#include "orvCore/logger.h"
 #include "orvCore/virtual_file_system.h"
+#include "orvEditor/canvas_limits.h"
 #include "orvEditor/canvas_ui.h"
 #include "orvEditor/lua_text.h"
 #include "orvEditor/panel_file.h"
@@ -198,6 +200,8 @@ void ReadButtonStyle(const Fields& f, UIButtonStyle& style) {
     f.Int("borderFlags", style.borderFlags);
     f.Vec2("padding", style.padding);
     f.Flag("useTexture", style.useTexture);
+    f.Float("alpha", style.alpha);
+    f.Flag("borderEnabled", style.borderEnabled);
     f.Text("texture", style.texture);
     ResolveTexture(style);
 }
@@ -208,7 +212,6 @@ std::unique_ptr<UIElement> ReadButton(const Fields& f) {
     f.Text("label", button->label);
     f.Text("script", button->script);
     f.Text("tooltip", button->tooltip);
-    f.Flag("safeMode", button->safeMode);
     f.Text("name", button->name);
     if (const std::optional<Fields> style = f.Sub("style")) ReadButtonStyle(*style, button->style);
     button->onClick = [script = button->script] { canvas::CallGlobalFunction(script); };
@@ -221,8 +224,8 @@ std::unique_ptr<UIElement> ReadCheckbox(const Fields& f) {
     box->label = "Check";
     f.Text("label", box->label);
     f.Text("script", box->script);
-    f.Flag("safeMode", box->safeMode);
     f.Text("name", box->name);
+    f.Flag("value", *box->checked);
     if (const std::optional<Fields> style = f.Sub("style")) {
         UIButtonStyle look = ButtonStyleOf(*box);
         ReadButtonStyle(*style, look);
@@ -237,6 +240,19 @@ std::unique_ptr<UIElement> ReadCheckbox(const Fields& f) {
     return box;
 }
 
+// The style table the label and the text area share.
+template <class E>
+void ReadTextStyle(const Fields& f, E& element, ImU32 E::*background) {
+    const std::optional<Fields> style = f.Sub("style");
+    if (!style) return;
+    style->Color("bgColor", element.*background);
+    style->Color("textColor", element.textColor);
+    style->Color("borderColor", element.borderColor);
+    style->Float("alpha", element.alpha);
+    style->Float("cornerRounding", element.cornerRounding);
+    style->Vec2("padding", element.padding);
+}
+
 std::unique_ptr<UIElement> ReadLabel(const Fields& f) {
     auto label = std::make_unique<UILabel>();
     label->text = "Label";
@@ -244,13 +260,7 @@ std::unique_ptr<UIElement> ReadLabel(const Fields& f) {
     f.Text("script", label->script);
     f.Text("name", label->name);
     f.Text("label", label->label);
-    if (const std::optional<Fields> style = f.Sub("style")) {
-        style->Color("bgColor", label->bgColor);
-        style->Color("textColor", label->textColor);
-        style->Color("borderColor", label->borderColor);
-        style->Float("alpha", label->alpha);
-        style->Float("cornerRounding", label->cornerRounding);
-    }
+    ReadTextStyle(f, *label, &UILabel::bgColor);
     return label;
 }
 
@@ -260,7 +270,6 @@ std::unique_ptr<UIElement> ReadDragFloat3(const Fields& f) {
     f.Text("script", drag->script);
     f.Text("name", drag->name);
     f.Text("stateKey", drag->stateKey);
-    f.Flag("safeMode", drag->safeMode);
     std::string value = "0.0, 0.0, 0.0";
     f.Text("value", value);
     *drag->value = ParseVec3Text(value);
@@ -270,6 +279,7 @@ std::unique_ptr<UIElement> ReadDragFloat3(const Fields& f) {
         style->Color("borderColor", drag->style.borderColor);
         style->Float("alpha", drag->style.alpha);
         style->Float("cornerRounding", drag->style.cornerRounding);
+        style->Vec2("padding", drag->style.padding);
     }
     return drag;
 }
@@ -304,6 +314,7 @@ std::unique_ptr<UIElement> ReadSlider(const Fields& f, const char* defaultLabel)
     ReadQuoted(f, "min", slider->min);
     ReadQuoted(f, "value", *slider->value);
     f.Text("name", slider->name);
+    f.Text("stateKey", slider->stateKey);
     if (const std::optional<Fields> style = f.Sub("style")) {
         UISliderStyle& s = slider->style;
         style->Color("bgColor", s.bgColor);
@@ -316,6 +327,7 @@ std::unique_ptr<UIElement> ReadSlider(const Fields& f, const char* defaultLabel)
         style->Float("cornerRounding", s.cornerRounding);
         style->Float("grabRounding", s.grabRounding);
         style->Float("grabMinSize", s.grabMinSize);
+        style->Vec2("padding", s.padding);
         style->Float("alpha", s.alpha);
         style->Flag("borderEnabled", s.borderEnabled);
         style->Float("borderThickness", s.borderThickness);
@@ -339,6 +351,7 @@ std::unique_ptr<UIElement> ReadDragFloat(const Fields& f) {
     f.QuotedFloat("min", drag->min);
     f.Float("speed", drag->speed);
     f.Text("name", drag->name);
+    f.QuotedFloat("value", *drag->value);
     return drag;
 }
 
@@ -378,6 +391,7 @@ std::unique_ptr<UIElement> ReadImage(const Fields& f) {
     f.Float("alpha", image->alpha);
     f.Flag("autoplay", image->autoplay);
     f.Flag("loop", image->loop);
+    f.Flag("crossFade", image->crossFade);
     f.Float("switchInterval", image->switchInterval);
     f.Float("fadeDuration", image->fadeDuration);
     f.Int("currentIndex", image->currentIndex);
@@ -392,24 +406,34 @@ std::unique_ptr<UIElement> ReadTextArea(const Fields& f) {
     f.Text("text", *area->text);
     f.Text("script", area->script);
     f.Text("name", area->name);
-    f.Flag("safeMode", area->safeMode);
     f.Text("stateKey", area->stateKey);
-    if (const std::optional<Fields> style = f.Sub("style")) {
-        style->Color("bgColor", area->frameColor);
-        style->Color("textColor", area->textColor);
-        style->Color("borderColor", area->borderColor);
-        style->Float("alpha", area->alpha);
-        style->Float("cornerRounding", area->cornerRounding);
-        style->Vec2("padding", area->padding);
-    }
+    ReadTextStyle(f, *area, &UIInputTextArea::frameColor);
     return area;
 }
 
+std::unique_ptr<UIElement> ReadProgressBar(const Fields& f) {
+    auto bar = std::make_unique<UIProgressBar>();
+    f.Float("value", *bar->value);
+    f.Text("updateScript", bar->updateScript);
+    return bar;
+}
+
 template <std::unique_ptr<UIElement> (*Create)()>
-std::unique_ptr<UIElement> ReadSafeModeOnly(const Fields& f) {
-    std::unique_ptr<UIElement> element = Create();
-    f.Flag("safeMode", element->safeMode);
-    return element;
+std::unique_ptr<UIElement> ReadFactoryMade(const Fields&) {
+    return Create();
+}
+
+// The base style block every element carries; elements of older files have none.
+void ReadElementStyle(const Fields& f, UIElementStyle& style) {
+    f.Color("bgColor", style.bgColor);
+    f.Color("borderColor", style.borderColor);
+    f.Color("fillColor", style.fillColor);
+    f.Color("markColor", style.markColor);
+    f.Color("textColor", style.textColor);
+    f.Float("borderWidth", style.borderWidth);
+    f.Float("rounding", style.rounding);
+    f.Float("padding", style.padding);
+    f.Float("alpha", style.alpha);
 }
 
 using ElementReader = std::unique_ptr<UIElement> (*)(const Fields&);
@@ -425,10 +449,11 @@ const std::pair<std::string_view, ElementReader> kElementReaders[] = {
     {"label", ReadLabel},
     {"Separator", ReadSeparator},
     {"DragFloat3", ReadDragFloat3},
-    {"scene_objects", ReadSafeModeOnly<CreateSceneObjectsElement>},
-    {"cross_section", ReadSafeModeOnly<CreateCross2DWindow>},
+    {"scene_objects", ReadFactoryMade<CreateSceneObjectsElement>},
+    {"cross_section", ReadFactoryMade<CreateCross2DWindow>},
     {"Image", ReadImage},
     {"TextArea", ReadTextArea},
+    {"ProgressBar", ReadProgressBar},
 };
 
 ElementReader ReaderOf(const std::string& type) {
@@ -437,12 +462,19 @@ ElementReader ReaderOf(const std::string& type) {
     return nullptr;
 }
 
-// Builds the panels of one file; ids missing from it are made unique within it.
+// Builds the panels of one file; ids missing from it are made unique within it. Values out
+// of what the canvas draws safely are clamped, each with a logged line; more panels or
+// elements than the settings allow fail the file.
 class CanvasReader {
 public:
+    explicit CanvasReader(std::string fileName) : file(std::move(fileName)) {}
+
     std::vector<UIPanel> Panels(const orvlua::Table& list) {
         std::vector<UIPanel> out;
-        Fields(list, budget).EachTable([&](const Fields& f) { out.push_back(Panel(f)); });
+        Fields(list, budget).EachTable([&](const Fields& f) {
+            if (out.size() == maxPanels) Refuse("panels", maxPanels, "canvas_max_panels");
+            out.push_back(Panel(f));
+        });
         return out;
     }
 
@@ -452,6 +484,28 @@ private:
         if (!id) return ids.Next(base);
         ids.Take(*id);
         return std::move(*id);
+    }
+
+    [[noreturn]] static void Refuse(const char* what, std::size_t limit, const char* setting) {
+        throw std::length_error("more than " + std::to_string(limit) + " " + what + " (setting " + setting +
+                                ")");
+    }
+
+    ValueReport Reporter(const std::string& what) const {
+        return [this, what](const char* field) {
+            LOG.Warning("[PanelFile] " + file + ": " + what + ": " + field + " out of range, clamped", 0,
+                        __FILE__, __LINE__);
+        };
+    }
+
+    // Past the items setting, the rest of a list is dropped with a logged line.
+    template <class List>
+    void CapItems(List& list, const std::string& element, const char* field) const {
+        if (list.size() <= maxItems) return;
+        list.resize(maxItems);
+        LOG.Warning("[PanelFile] " + file + ": element \"" + element + "\": " + field + " cut to " +
+                        std::to_string(maxItems) + " (setting element_max_items)",
+                    0, __FILE__, __LINE__);
     }
 
     UIPanel Panel(const Fields& f) {
@@ -466,7 +520,8 @@ private:
         f.Flag("isStatic", panel.isStatic);
         f.Flag("hasInitialPosition", panel.hasInitialPosition);
         f.Float("gridScale", panel.gridScale);
-        f.Flag("visible", panel.visible);
+        f.Flag("visible", panel.designVisible);
+        panel.visible = panel.designVisible;
         if (const std::optional<Fields> style = f.Sub("style")) {
             style->Color("bgColor", panel.bgColor);
             style->Float("alpha", panel.alpha);
@@ -481,6 +536,7 @@ private:
         f.Flag("noCollapse", panel.noCollapse);
         f.Flag("noBackground", panel.noBackground);
         f.Flag("HorisontalScrollbar", panel.HorisontalScrollbar);
+        ClampPanelValues(panel, Reporter("panel \"" + panel.id + "\""));
         if (const std::optional<Fields> elements = f.Sub("elements")) {
             elements->EachTable([&](const Fields& e) {
                 if (std::unique_ptr<UIElement> element = Element(e))
@@ -495,13 +551,26 @@ private:
         const std::optional<std::string> type = f.Text("type");
         const ElementReader reader = type ? ReaderOf(*type) : nullptr;
         if (!reader) return nullptr;
+        if (++elements > maxElements) Refuse("elements", maxElements, "canvas_max_elements");
         std::unique_ptr<UIElement> element = reader(f);
         element->id = Id(f, elementIds, "Element");
         f.Vec2("position", element->position);
         f.Vec2("size", element->size);
+        f.Flag("safeMode", element->safeMode);
+        if (const std::optional<Fields> style = f.Sub("elementStyle")) ReadElementStyle(*style, *element);
+        if (auto* combo = dynamic_cast<UIComboBox*>(element.get()))
+            CapItems(combo->options, element->id, "items");
+        if (auto* image = dynamic_cast<UIImage*>(element.get()))
+            CapItems(image->imagePaths, element->id, "imagePaths");
+        element->ClampValues(Reporter("element \"" + element->id + "\""));
         return element;
     }
 
+    std::string file;
+    const std::size_t maxPanels = MaxPanelsPerFile();
+    const std::size_t maxElements = MaxElementsPerFile();
+    const std::size_t maxItems = MaxElementItems();
+    std::size_t elements = 0;
     ReadBudget budget;
     UniqueNames panelIds;
     UniqueNames elementIds;
@@ -517,8 +586,9 @@ std::string DiskPath(const std::string& path) {
 bool ReadPanelFile(std::string_view text, const std::string& chunkName, std::vector<UIPanel>& out,
                    std::string& error) {
     constexpr const char* kLoadError = "Lua load error: ";
+    const std::string fileName = chunkName.starts_with('@') ? chunkName.substr(1) : chunkName;
     try {
-        orvlua::State state(orvlua::Libs::Base, chunkName.starts_with('@') ? chunkName.substr(1) : chunkName);
+        orvlua::State state(orvlua::Libs::Base, fileName);
         const orvlua::RunResult run = orvlua::RunChunk(state, text, chunkName);
         if (!run.Ok()) {
             error = kLoadError + run.ErrorText();
@@ -529,12 +599,12 @@ bool ReadPanelFile(std::string_view text, const std::string& chunkName, std::vec
             error = "[Lua] 'panels' table not found!";
             return false;
         }
-        out = CanvasReader().Panels(*list);
+        out = CanvasReader(fileName).Panels(*list);
         return true;
     } catch (const orvlua::Error& e) {  // a metamethod raised, or the budget ran out in one
         error = kLoadError + e.LuaMessage();
     } catch (const std::exception& e) {  // a bad "x, y, z", too many entries, no memory
-        error = kLoadError + std::string(e.what());
+        error = kLoadError + fileName + ": " + e.what();
     }
     return false;
 }
@@ -567,24 +637,22 @@ bool LoadCanvasPanelsFromText(std::string_view text, const std::string& chunkNam
     }
     panels.swap(loaded);
     g_canvas.selectedPanel = g_canvas.selectedElement = -1;
+    MarkCanvasSaved();
     return true;
 }
 
-void LoadCanvasPanels(const std::string& path) {
+bool LoadCanvasPanels(const std::string& path) {
     try {
         // The disk copy is the one the UI Editor saves, so it wins over the packed one.
         const std::string disk = DiskPath(path);
         std::string text;
-        if (orv::ReadRegularFile(disk, text)) {
-            LoadCanvasPanelsFromText(text, "@" + disk);
-            return;
-        }
+        if (orv::ReadRegularFile(disk, text)) return LoadCanvasPanelsFromText(text, "@" + disk);
         std::vector<std::uint8_t> archived;
         if (!g_VFS.ReadFile(path, archived)) {
             std::cerr << "Lua load error: cannot open " << disk << "\n";
-            return;
+            return false;
         }
-        LoadCanvasPanelsFromText(
+        return LoadCanvasPanelsFromText(
             std::string_view(reinterpret_cast<const char*>(archived.data()), archived.size()), path);
     } catch (const std::exception& e) {  // no memory for the bytes or the canvas
         std::cerr << "Lua load error: " << e.what() << "\n";
@@ -592,4 +660,5 @@ void LoadCanvasPanels(const std::string& path) {
         if (orvlua::IsLuaUnwind()) throw;
         std::cerr << "Lua load error: " << orvlua::kUnknownException << "\n";
     }
+    return false;
 }

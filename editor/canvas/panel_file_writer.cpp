@@ -116,7 +116,11 @@ private:
     void ComboBox(const UIComboBox& combo);
     void Image(const UIImage& image);
     void TextArea(const UIInputTextArea& area);
+    void ProgressBar(const UIProgressBar& bar);
     void SafeModeOnly(const UIElement& element, const char* type);
+    void ElementStyle(const UIElementStyle& style);
+    template <class E>
+    void TextStyle(const E& element, const ImU32 E::*background);
 };
 
 void Writer::Panel(const UIPanel& panel) {
@@ -129,7 +133,7 @@ void Writer::Panel(const UIPanel& panel) {
     Key(kPanel, "isStatic", Bool(panel.isStatic));
     Key(kPanel, "hasInitialPosition", Bool(panel.hasInitialPosition));
     Key(kPanel, "gridScale", Number(panel.gridScale));
-    Key(kPanel, "visible", Bool(panel.visible));
+    Key(kPanel, "visible", Bool(panel.designVisible));
     Open(kPanel, "style");
     Key(kPanelStyle, "bgColor", Color(panel.bgColor));
     Key(kPanelStyle, "alpha", Number(panel.alpha));
@@ -159,6 +163,7 @@ void Writer::Element(const UIElement& element) {
     Key(kElement, "id", LuaQuote(element.id));
     Key(kElement, "position", Vector(element.position));
     Key(kElement, "size", Vector(element.size));
+    ElementStyle(element);
     if (const auto* e = dynamic_cast<const UIButton*>(&element)) return Button(*e);
     if (const auto* e = dynamic_cast<const UICheckbox*>(&element)) return Checkbox(*e);
     if (const auto* e = dynamic_cast<const UILabel*>(&element)) return Label(*e);
@@ -170,8 +175,36 @@ void Writer::Element(const UIElement& element) {
     if (const auto* e = dynamic_cast<const UIComboBox*>(&element)) return ComboBox(*e);
     if (const auto* e = dynamic_cast<const UIImage*>(&element)) return Image(*e);
     if (const auto* e = dynamic_cast<const UIInputTextArea*>(&element)) return TextArea(*e);
+    if (const auto* e = dynamic_cast<const UIProgressBar*>(&element)) return ProgressBar(*e);
     if (dynamic_cast<const Cross2DWindow*>(&element)) return SafeModeOnly(element, "cross_section");
     if (dynamic_cast<const SceneObjectsElement*>(&element)) return SafeModeOnly(element, "scene_objects");
+}
+
+void Writer::ElementStyle(const UIElementStyle& style) {
+    Open(kElement, "elementStyle");
+    Key(kStyle, "bgColor", Color(style.bgColor));
+    Key(kStyle, "borderColor", Color(style.borderColor));
+    Key(kStyle, "fillColor", Color(style.fillColor));
+    Key(kStyle, "markColor", Color(style.markColor));
+    Key(kStyle, "textColor", Color(style.textColor));
+    Key(kStyle, "borderWidth", Number(style.borderWidth));
+    Key(kStyle, "rounding", Number(style.rounding));
+    Key(kStyle, "padding", Number(style.padding));
+    Key(kStyle, "alpha", Number(style.alpha), false);
+    Close(kElement, true);
+}
+
+// The style table the label and the text area share.
+template <class E>
+void Writer::TextStyle(const E& element, const ImU32 E::*background) {
+    Open(kElement, "style");
+    Key(kStyle, "bgColor", Color(element.*background));
+    Key(kStyle, "textColor", Color(element.textColor));
+    Key(kStyle, "borderColor", Color(element.borderColor));
+    Key(kStyle, "alpha", Number(element.alpha));
+    Key(kStyle, "cornerRounding", Number(element.cornerRounding));
+    Key(kStyle, "padding", Vector(element.padding), false);
+    Close(kElement, false);
 }
 
 // The texture is written as the name held, so it finds the same texture when read.
@@ -189,6 +222,8 @@ void Writer::ButtonStyle(const UIButtonStyle& style) {
     Key(kStyle, "borderFlags", std::to_string(style.borderFlags));
     Key(kStyle, "padding", Vector(style.padding));
     Key(kStyle, "useTexture", Bool(style.useTexture));
+    Key(kStyle, "alpha", Number(style.alpha));
+    Key(kStyle, "borderEnabled", Bool(style.borderEnabled));
     Key(kStyle, "texture", LuaQuote(style.texture), false);
     Close(kElement, false);
 }
@@ -209,6 +244,7 @@ void Writer::Checkbox(const UICheckbox& box) {
     Key(kElement, "script", LuaQuote(box.script));
     Key(kElement, "safeMode", Bool(box.safeMode));
     Key(kElement, "name", LuaQuote(box.name));
+    Key(kElement, "value", Bool(*box.checked));
     ButtonStyle(ButtonStyleOf(box));
 }
 
@@ -218,13 +254,8 @@ void Writer::Label(const UILabel& label) {
     Key(kElement, "script", LuaQuote(label.script));
     Key(kElement, "name", LuaQuote(label.name));
     Key(kElement, "label", LuaQuote(label.label));
-    Open(kElement, "style");
-    Key(kStyle, "bgColor", Color(label.bgColor));
-    Key(kStyle, "textColor", Color(label.textColor));
-    Key(kStyle, "borderColor", Color(label.borderColor));
-    Key(kStyle, "alpha", Number(label.alpha));
-    Key(kStyle, "cornerRounding", Number(label.cornerRounding));
-    Close(kElement, false);
+    Key(kElement, "safeMode", Bool(label.safeMode));
+    TextStyle(label, &UILabel::bgColor);
 }
 
 void Writer::DragFloat3(const UIDragFloat3& drag) {
@@ -242,6 +273,7 @@ void Writer::DragFloat3(const UIDragFloat3& drag) {
     Key(kStyle, "borderColor", Color(drag.style.borderColor));
     Key(kStyle, "alpha", Number(drag.style.alpha));
     Key(kStyle, " cornerRounding", Number(drag.style.cornerRounding));  // the file's leading space
+    Key(kStyle, "padding", Vector(drag.style.padding), false);
     Close(kElement, false);
 }
 
@@ -267,6 +299,8 @@ void Writer::SliderBody(const Slider& slider, const char* type) {
     Key(kElement, "min", QuotedNumber(slider.min));
     Key(kElement, "value", QuotedNumber(*slider.value));
     Key(kElement, "name", LuaQuote(slider.name));
+    Key(kElement, "stateKey", LuaQuote(slider.stateKey));
+    Key(kElement, "safeMode", Bool(slider.safeMode));
     Open(kElement, "style");
     Key(kStyle, "bgColor", Color(style.bgColor));
     Key(kStyle, "textColor", Color(style.textColor));
@@ -278,6 +312,7 @@ void Writer::SliderBody(const Slider& slider, const char* type) {
     Key(kStyle, "cornerRounding", Number(style.cornerRounding));
     Key(kStyle, "grabRounding", Number(style.grabRounding));
     Key(kStyle, "grabMinSize", Number(style.grabMinSize));
+    Key(kStyle, "padding", Vector(style.padding));
     Key(kStyle, "alpha", Number(style.alpha));
     Key(kStyle, "borderEnabled", Bool(style.borderEnabled));
     Key(kStyle, "borderThickness", Number(style.borderThickness));
@@ -293,6 +328,8 @@ void Writer::DragFloat(const UIDragFloat& drag) {
     Key(kElement, "min", QuotedNumber(drag.min));
     Key(kElement, "speed", Number(drag.speed));
     Key(kElement, "name", LuaQuote(drag.name));
+    Key(kElement, "value", QuotedNumber(*drag.value));
+    Key(kElement, "safeMode", Bool(drag.safeMode));
 }
 
 void Writer::ComboBox(const UIComboBox& combo) {
@@ -303,6 +340,7 @@ void Writer::ComboBox(const UIComboBox& combo) {
     Key(kElement, "tooltip", LuaQuote(combo.tooltip));
     Key(kElement, "selectedIndex", std::to_string(*combo.selectedIndex));
     Key(kElement, "optionsCount", std::to_string(combo.options.size()));
+    Key(kElement, "safeMode", Bool(combo.safeMode));
     Open(kElement, "style");
     Key(kStyle, "bgColor", std::to_string(combo.frameColor));  // colours as plain numbers here
     Key(kStyle, "textColor", std::to_string(combo.textColor));
@@ -327,9 +365,11 @@ void Writer::Image(const UIImage& image) {
     Key(kElement, "alpha", Number(image.alpha));
     Key(kElement, "autoplay", Bool(image.autoplay));
     Key(kElement, "loop", Bool(image.loop));
+    Key(kElement, "crossFade", Bool(image.crossFade));
     Key(kElement, "switchInterval", Number(image.switchInterval));
     Key(kElement, "fadeDuration", Number(image.fadeDuration));
     Key(kElement, "currentIndex", std::to_string(image.currentIndex));
+    Key(kElement, "safeMode", Bool(image.safeMode));
     Open(kElement, "imagePaths");
     for (const std::string& path : image.imagePaths) {
         text.append(kStyle, ' ');
@@ -346,14 +386,14 @@ void Writer::TextArea(const UIInputTextArea& area) {
     Key(kElement, "name", LuaQuote(area.name));
     Key(kElement, "safeMode", Bool(area.safeMode));
     Key(kElement, "stateKey", LuaQuote(area.stateKey));
-    Open(kElement, "style");
-    Key(kStyle, "bgColor", Color(area.frameColor));
-    Key(kStyle, "textColor", Color(area.textColor));
-    Key(kStyle, "borderColor", Color(area.borderColor));
-    Key(kStyle, "alpha", Number(area.alpha));
-    Key(kStyle, "cornerRounding", Number(area.cornerRounding));
-    Key(kStyle, "padding", Vector(area.padding), false);
-    Close(kElement, false);
+    TextStyle(area, &UIInputTextArea::frameColor);
+}
+
+void Writer::ProgressBar(const UIProgressBar& bar) {
+    Key(kElement, "type", "\"ProgressBar\"");
+    Key(kElement, "value", Number(*bar.value));
+    Key(kElement, "safeMode", Bool(bar.safeMode));
+    Key(kElement, "updateScript", LuaQuote(bar.updateScript), false);
 }
 
 void Writer::SafeModeOnly(const UIElement& element, const char* type) {
@@ -432,10 +472,25 @@ std::string PanelFileText(const std::vector<UIPanel>& list) {
     return std::move(writer.text);
 }
 
-void SaveCanvasPanels(const std::string& path) {
-    if (!orv::WriteFileAtomically(path, PanelFileText(panels))) {
+namespace {
+std::string savedDesign;  // the canvas's text at the last save or load
+}
+
+bool SaveCanvasPanels(const std::string& path) {
+    std::string text = PanelFileText(panels);
+    if (!orv::WriteFileAtomically(path, text)) {
         std::cerr << "Cannot open file for writing: " << path << "\n";
-        return;
+        return false;
     }
+    savedDesign = std::move(text);
     UpdateTextureList();
+    return true;
+}
+
+bool CanvasHasUnsavedChanges() {
+    return PanelFileText(panels) != savedDesign;
+}
+
+void MarkCanvasSaved() {
+    savedDesign = PanelFileText(panels);
 }

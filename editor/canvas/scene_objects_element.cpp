@@ -129,8 +129,8 @@ void Cross2DWindow::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallb
     IUIContext& ui = *g_UIContext;
     const ScreenRect rect = ScreenRectOf(*this, scale, origin);
     const float sectionScale = *canvas::kCrossScale2D;
-    ui.SetCursorScreenPos(rect.pos);
     canvas::IdScope ids(ui, id);
+    EditModeInteraction(scale, rect.pos, rect.size, onScript);
     ui.InvisibleButton("##CrossSection", ImVec2(std::max(rect.size.x, 1.0f), std::max(rect.size.y, 1.0f)));
     const std::vector<glm::vec2>& points = g_Cross.points;
     if (!points.empty()) {
@@ -150,8 +150,7 @@ void Cross2DWindow::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallb
         draw->AddPolyline(screenPoints.data(), static_cast<int>(screenPoints.size()), textColor, 0, 1.5f);
         draw->PopClipRect();
     }
-    ids.Pop();
-    EditModeInteraction(scale, rect.pos, rect.size, onScript);
+    DrawSelectionOutline(rect.pos, rect.size);
 }
 
 std::unique_ptr<UIElement> Cross2DWindow::Clone() const {

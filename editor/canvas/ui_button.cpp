@@ -81,7 +81,8 @@ void DrawStyledButton(IUIContext& context, const std::string& label, const ImVec
     if (latch && (pressed || *latch) && !context.IsItemActive()) *latch = false;
 
     const float target = hovered ? 1.0f + style.hoverScale : 1.0f;
-    scale += context.GetIO()->DeltaTime * (target - scale) * style.animSpeed;
+    // At most the whole way in one frame: a long frame or a fast speed must not overshoot.
+    scale += std::min(context.GetIO()->DeltaTime * style.animSpeed, 1.0f) * (target - scale);
 
     if (outline && scale > 1.01f && style.borderEnabled) {
         ImVec4 color = style.borderColor;
@@ -129,7 +130,8 @@ void UIButton::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback o
     IUIContext& ui = *g_UIContext;
     const ScreenRect rect = ScreenRectOf(*this, scale, origin);
     canvas::IdScope ids(ui, id);
-    ui.SetCursorScreenPos(rect.pos);
+    // In edit mode the hit area takes every press, so the click below never runs there.
+    EditModeInteraction(scale, rect.pos, rect.size, onScript);
     const auto click = [this, &onScript] {
         if (onClick) onClick();
         if (onScript) onScript(id);
@@ -139,7 +141,7 @@ void UIButton::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback o
     StyledButton::DrawStyledButton(ui, canvas::Translated(label), rect.size, click, nullptr, true, style, {},
                                    [this] { return tr_label(tooltip); });
     if (ui.IsItemHovered(0) && ui.IsMouseReleased(2)) *canvas::kEditorMode = false;
-    EditModeInteraction(scale, rect.pos, rect.size, onScript);
+    DrawSelectionOutline(rect.pos, rect.size);
 }
 
 std::unique_ptr<UIElement> UIButton::Clone() const {

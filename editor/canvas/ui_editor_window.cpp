@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "canvas_support.h"
+#include "orvCore/logger.h"
 #include "orvCore/variable_registry.h"
+#include "orvEditor/canvas_limits.h"
 #include "orvEditor/canvas_ui.h"
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/panel_file.h"
@@ -15,6 +17,7 @@
 #include "orvEditor/ui_image.h"
 #include "orvEditor/value_elements.h"
 #include "orvLua/state.h"
+#include "orvRender/render_globals.h"
 #include "ui_scopes.h"
 
 namespace {
@@ -23,6 +26,12 @@ constexpr float kPaletteColumnWidth = 400.0f;
 const ImVec2 kPaletteButton(140.0f, 28.0f);
 constexpr float kPaletteSpacing = 2.0f;
 constexpr int kNameBufferSize = 128;
+// The window's place the first time it opens; Dear ImGui remembers it after that.
+const ImVec2 kFirstPosition(40.0f, 40.0f);
+const ImVec2 kFirstSize(900.0f, 640.0f);
+constexpr const char* kWindowName = "UI Editor";
+constexpr const char* kConfirmLoad = "Load Panels";
+constexpr float kReportSeconds = 3.0f;
 
 bool luaSetUpDone = false;
 
@@ -38,15 +47,9 @@ void SetUpLuaOnce(bool listVariables) {
 }
 
 template <class E>
-std::unique_ptr<E> NewElement(const char* idBase) {
+std::unique_ptr<E> Placed(const char* idBase, ImVec2 position, ImVec2 size) {
     auto element = std::make_unique<E>();
     element->id = UniqueElementId(idBase);
-    return element;
-}
-
-template <class E>
-std::unique_ptr<E> Placed(const char* idBase, ImVec2 position, ImVec2 size) {
-    auto element = NewElement<E>(idBase);
     element->position = position;
     element->size = size;
     return element;
@@ -81,7 +84,7 @@ std::unique_ptr<UIElement> NewProgressBar(const UIPanel&) {
 }
 
 std::unique_ptr<UIElement> NewLabel(const UIPanel&) {
-    auto label = NewElement<UILabel>("Label");
+    auto label = Placed<UILabel>("Label", ImVec2(10, 10), ImVec2(200, 30));
     label->text = "Static Text Here";
     return label;
 }
@@ -117,16 +120,25 @@ const PaletteEntry kPalette[] = {
     {"InputText", [](const UIPanel& p) { return Labelled<UIInputTextArea>(p, "InputText", "InputText"); }},
 };
 
+// The new element lands in the panel's content area, below its title bar, selected.
+void AddElement(CanvasUI& canvas, const PaletteEntry& entry, const ImVec2& canvasScale) {
+    UIPanel& panel = panels[canvas.selectedPanel];
+    std::unique_ptr<UIElement> element = entry.make(panel);
+    const ImVec2 content = ContentOrigin(panel, canvasScale);
+    element->position = ImVec2(element->position.x + content.x, element->position.y + content.y);
+    panel.elements.push_back(std::move(element));
+    canvas.selectedElement = static_cast<int>(panel.elements.size()) - 1;
+}
+
 // The palette flows in rows of as many buttons as fit the column.
-void DrawPalette(IUIContext& ui, int panelIndex) {
+void DrawPalette(IUIContext& ui, CanvasUI& canvas, const ImVec2& canvasScale) {
     const float width = ui.GetColumnWidth(-1);
     const int perRow =
         std::max(1, static_cast<int>((width + kPaletteSpacing) / (kPaletteButton.x + kPaletteSpacing)));
     int k = 0;
     for (const PaletteEntry& entry : kPalette) {
         if (k++ % perRow != 0) ui.SameLine(0.0f, kPaletteSpacing);
-        if (ui.Button(entry.button, kPaletteButton))
-            panels[panelIndex].elements.push_back(entry.make(panels[panelIndex]));
+        if (ui.Button(entry.button, kPaletteButton)) AddElement(canvas, entry, canvasScale);
     }
 }
 
@@ -171,6 +183,17 @@ struct ObjectList {
     std::vector<Entry> entries;
     int row = 0;
 
+    // The row of the canvas's selection, -1 when nothing is selected.
+    int RowOf(const CanvasUI& canvas) const {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].panel == canvas.selectedPanel && entries[i].element == canvas.selectedElement)
+                return static_cast<int>(i);
+        for (std::size_t i = 0; i < entries.size(); ++i)  // an element index gone stale shows its panel
+            if (entries[i].panel == canvas.selectedPanel && entries[i].element == -1)
+                return static_cast<int>(i);
+        return -1;
+    }
+
     void Rebuild() {
         lines.clear();
         entries.clear();
@@ -207,6 +230,7 @@ void DrawObjectList(IUIContext& ui, CanvasUI& canvas) {
     ui.Text("UI Objects");
     ObjectList& list = Objects();
     list.Rebuild();
+    list.row = list.RowOf(canvas);
     if (!ui.ListBox("##ObjectList", &list.row, list.items.data(), static_cast<int>(list.items.size()), 80))
         return;
     if (list.row < 0 || list.row >= static_cast<int>(list.entries.size())) return;
@@ -231,7 +255,7 @@ void DrawPanelSettings(IUIContext& ui, CanvasUI& canvas) {
     moved |= ui.DragFloat2("Size", &panel.size.x, 1.0f, 0.0f, 0.0f, "%.3f");
     moved |= ui.Checkbox("Static (Canvas Attached)", &panel.isStatic);
     if (moved) panel.needsPlacement = true;
-    ui.Checkbox("Visible", &panel.visible);
+    if (ui.Checkbox("Visible", &panel.designVisible)) panel.visible = panel.designVisible;
     ui.DragFloat("Alpha", &panel.alpha, 0.01f, 0.0f, 1.0f);
     ui.DragFloat("Rounding", &panel.rounding, 0.1f, 0.0f, 32.0f);
     ui.DragFloat("Padding", &panel.padding, 1.0f, 0.0f, 0.0f, "%.3f");
@@ -246,6 +270,7 @@ void DrawPanelSettings(IUIContext& ui, CanvasUI& canvas) {
         {"Horisontal Scrollbar", &UIPanel::HorisontalScrollbar}};
     for (const auto& [label, field] : switches) ui.Checkbox(label, &(panel.*field));
     EditColor(ui, "Background Color", panel.bgColor);
+    ClampPanelValues(panel, {});  // before the buttons below, which may move or remove it
     ui.SeparatorText("Script");
     if (ui.Button("Delete Panel")) {
         canvas.RemovePanel(canvas.selectedPanel);
@@ -256,12 +281,9 @@ void DrawPanelSettings(IUIContext& ui, CanvasUI& canvas) {
 }
 
 void DrawElementSettings(IUIContext& ui, CanvasUI& canvas) {
-    auto& elements = panels[canvas.selectedPanel].elements;
-    for (auto& element : elements)
-        if (element) element->selected = false;
-    UIElement& element = *elements[canvas.selectedElement];
-    element.selected = true;
+    UIElement& element = *panels[canvas.selectedPanel].elements[canvas.selectedElement];
     element.DrawSettings(ui);
+    element.ClampValues({});
     // The settings may have run a script; the removal checks the indices again.
     if (ui.Button("Delete Element")) canvas.RemoveElement(canvas.selectedPanel, canvas.selectedElement);
 }
@@ -276,19 +298,60 @@ bool ValidElement(const CanvasUI& canvas) {
            elements[canvas.selectedElement];
 }
 
+// A line in the log and a toast.
+void Report(const std::string& text) {
+    LOG.Info("[UI Editor] " + text, 0);
+    if (g_ToastReporter) g_ToastReporter->Push(text, kReportSeconds);
+}
+
+void SavePanels() {
+    Report(SaveCanvasPanels(kPanelFilePath) ? std::string("Saved ") + kPanelFilePath
+                                            : std::string("Could not save ") + kPanelFilePath);
+}
+
+void LoadPanels() {
+    SetUpLuaOnce(false);
+    Report(LoadCanvasPanels(kPanelFilePath) ? std::string("Loaded ") + kPanelFilePath
+                                            : std::string("Could not load ") + kPanelFilePath);
+}
+
+// "Load" over unsaved changes asks first.
+void DrawLoadButton(IUIContext& ui) {
+    if (ui.Button("Load")) {
+        if (CanvasHasUnsavedChanges())
+            ui.OpenPopup(kConfirmLoad);
+        else
+            LoadPanels();
+    }
+    canvas::PopupScope modal(ui, ui.BeginPopupModal(kConfirmLoad, ImGuiWindowFlags_AlwaysAutoResize));
+    if (!modal) return;
+    ui.TextUnformatted("The canvas has unsaved changes. Load the saved panels over them?");
+    if (ui.Button("Load")) {
+        ui.CloseCurrentPopup();
+        LoadPanels();
+    }
+    ui.SameLine(0.0f, -1.0f);
+    if (ui.Button("Cancel")) ui.CloseCurrentPopup();
+}
+
 }  // namespace
 
-void CanvasUI::DrawEditor(ImVec2&, ImVec2&) {
+void CanvasUI::DrawEditor(ImVec2& canvasScale, ImVec2&) {
     IUIContext& ui = *g_UIContext;
     ui.SetNextWindowBgAlpha(1.0f);
-    canvas::WindowScope window(ui, "UI Editor", 0);
+    ImVec2 min, max;
+    if (!ui.GetWindowScreenRect(kWindowName, min, max)) {  // a placement asked for stays
+        ui.SetNextWindowPos(kFirstPosition, ImGuiCond_FirstUseEver);
+        ui.SetNextWindowSize(kFirstSize, ImGuiCond_FirstUseEver);
+    }
+    canvas::WindowScope window(ui, ui.BeginWindow(kWindowName, 0));
     if (!window) return;
     ui.Columns(2, nullptr, true);
     ui.SetColumnWidth(0, kPaletteColumnWidth);
     ui.Text("Available Elements");
     ui.Separator();
     if (ui.Button("Add New Panel")) AddNewPanel(*this);
-    if (ValidPanel(*this)) DrawPalette(ui, selectedPanel);
+    if (ValidPanel(*this)) DrawPalette(ui, *this, canvasScale);
     ui.Separator();
     ui.Separator();
     DrawObjectList(ui, *this);
@@ -296,12 +359,9 @@ void CanvasUI::DrawEditor(ImVec2&, ImVec2&) {
     ui.NextColumn();
     canvas::ChildScope properties(ui, "PropertiesSection", ImVec2(0, 0), true);
     ui.SeparatorText("Properties");
-    if (ui.Button("Save")) SaveCanvasPanels(kPanelFilePath);
+    if (ui.Button("Save")) SavePanels();
     ui.SameLine(0.0f, -1.0f);
-    if (ui.Button("Load")) {
-        SetUpLuaOnce(false);
-        LoadCanvasPanels(kPanelFilePath);
-    }
+    DrawLoadButton(ui);
     if (!ValidPanel(*this)) return;
     if (ValidElement(*this))
         DrawElementSettings(ui, *this);

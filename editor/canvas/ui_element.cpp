@@ -66,26 +66,53 @@ ScreenRect ScreenRectOf(const UIElement& element, const ImVec2& scale, const ImV
             ImVec2(element.size.x * scale.x, element.size.y * scale.y)};
 }
 
-void UIElement::EditModeInteraction(const ImVec2& scale, const ImVec2& screenPos, const ImVec2& screenSize,
+namespace {
+
+// The element pressed in edit mode and its geometry at the press; one at a time.
+struct EditPress {
+    const UIElement* element = nullptr;
+    ImVec2 position;
+    ImVec2 size;
+};
+EditPress editPress;
+
+ImVec2 Moved(const ImVec2& from, const ImVec2& delta, const ImVec2& scale) {
+    return ImVec2(from.x + delta.x / scale.x, from.y + delta.y / scale.y);
+}
+
+}  // namespace
+
+bool UIElement::EditModeInteraction(const ImVec2& scale, const ImVec2& screenPos, const ImVec2& screenSize,
                                     const ElementCallback& onScript) {
     IUIContext& ui = *g_UIContext;
-    if (*canvas::kEditorMode) {
-        const bool hovered = ui.IsItemHovered(0);
-        if (hovered && (ui.IsMouseClicked(0) || ui.IsMouseClicked(1)) && onScript) onScript(id);
-        const ImVec2 delta = ui.GetIO()->MouseDelta;
-        if (ui.IsItemActive() && ui.IsMouseDown(0) && ui.IsMouseDragging(0)) {
-            position.x += delta.x / scale.x;
-            position.y += delta.y / scale.y;
-        }
-        if (hovered && ui.IsMouseDown(1)) {
-            size.x = std::max(size.x + delta.x / scale.x, kMinResize);
-            size.y = std::max(size.y + delta.y / scale.y, kMinResize);
-        }
+    ui.SetCursorScreenPos(screenPos);
+    if (!*canvas::kEditorMode) return false;
+    // Submitted before the element's own item, so that item never hovers nor activates and
+    // the active hit area keeps the panel window from moving.
+    ui.InvisibleButton("##EditHitArea", canvas::HitSize(screenSize),
+                       ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+    const bool active = ui.IsItemActive();
+    if (ui.IsItemHovered(0) && (ui.IsMouseClicked(0) || ui.IsMouseClicked(1)) && onScript) onScript(id);
+    ui.SetCursorScreenPos(screenPos);
+    if (!active) {
+        if (editPress.element == this) editPress.element = nullptr;
+        return true;
     }
-    if (selected)
-        ui.GetWindowDrawList()->AddRect(screenPos,
-                                        ImVec2(screenPos.x + screenSize.x, screenPos.y + screenSize.y),
-                                        kSelectionOutline, 2.0f, 0, 2.0f);
+    if (editPress.element != this) editPress = {this, position, size};
+    // From the press, so what moved before the drag threshold is not lost.
+    if (ui.IsMouseDragging(0)) position = Moved(editPress.position, ui.GetMouseDragDelta(0, 0.0f), scale);
+    if (ui.IsMouseDragging(1)) {
+        const ImVec2 resized = Moved(editPress.size, ui.GetMouseDragDelta(1, 0.0f), scale);
+        size = ImVec2(std::max(resized.x, kMinResize), std::max(resized.y, kMinResize));
+    }
+    return true;
+}
+
+void UIElement::DrawSelectionOutline(const ImVec2& screenPos, const ImVec2& screenSize) const {
+    if (!selected) return;
+    g_UIContext->GetWindowDrawList()->AddRect(screenPos,
+                                              ImVec2(screenPos.x + screenSize.x, screenPos.y + screenSize.y),
+                                              kSelectionOutline, 2.0f, 0, 2.0f);
 }
 
 void UIElement::DrawGeneralProperties(IUIContext& ui) {
@@ -146,6 +173,10 @@ bool ScriptPicker(IUIContext& ui, const char* label, std::string& script) {
 }
 
 namespace canvas {
+
+ImVec2 HitSize(const ImVec2& size) {
+    return ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f));
+}
 
 void EditPositionSize(IUIContext& ui, UIElement& element) {
     ui.DragFloat2("Position", &element.position.x, 1.0f, 0.0f, 0.0f, "%.3f");

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "canvas_support.h"
+#include "orvEditor/canvas_limits.h"
 #include "orvEditor/editor_globals.h"
 #include "orvResources/resources_globals.h"
 #include "ui_scopes.h"
@@ -32,7 +33,8 @@ void UIImage::Advance(float deltaTime) {
             switchTimer = 0.0f;
             isFading = crossFade;
             fadeElapsed = 0.0f;
-            currentIndex = (currentIndex + 1) % count;
+            // A file's index may lie anywhere: only a valid one steps on.
+            currentIndex = ValidIndex(currentIndex, imagePaths) ? (currentIndex + 1) % count : 0;
         }
     }
     if (isFading) {
@@ -60,8 +62,8 @@ void UIImage::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback on
     IUIContext& ui = *g_UIContext;
     Refresh();
     const ScreenRect rect = ScreenRectOf(*this, scale, origin);
-    ui.SetCursorScreenPos(rect.pos);
     canvas::IdScope ids(ui, id);
+    EditModeInteraction(scale, rect.pos, rect.size, onScript);
     ImVec2 imagePos = rect.pos;
     if (!label.empty()) {
         ui.TextUnformatted(label.c_str());
@@ -90,10 +92,9 @@ void UIImage::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback on
         styles.Var(ImGuiStyleVar_Alpha, fading ? t * alpha : alpha);
         ui.Image(current, rect.size);
     } else {
-        ui.Dummy(rect.size);  // nothing to show, but edit mode still needs an item
+        ui.Dummy(rect.size);  // nothing to show: the element still takes its place
     }
-    ids.Pop();
-    EditModeInteraction(scale, imagePos, rect.size, onScript);
+    DrawSelectionOutline(rect.pos, rect.size);
 }
 
 std::unique_ptr<UIElement> UIImage::Clone() const {
@@ -129,7 +130,8 @@ void UIImage::DrawSettings(IUIContext& ui) {
         ui.EndCombo();
     }
     ui.SameLine();
-    if (ui.Button("Add") && !newTexture.empty()) imagePaths.push_back(newTexture);
+    if (ui.Button("Add") && !newTexture.empty() && imagePaths.size() < MaxElementItems())
+        imagePaths.push_back(newTexture);
     const int count = static_cast<int>(imagePaths.size());
     if (ui.Button("Next Image") && count > 0) currentIndex = (currentIndex + 1) % count;
     ui.SameLine();

@@ -61,8 +61,9 @@ private:
 // A child region, ended at the end of the scope whatever BeginChild returned.
 class ChildScope {
 public:
-    ChildScope(IUIContext& context, const char* id, const ImVec2& size, bool border) : ui(context) {
-        ui.BeginChild(id, size, border, 0);
+    ChildScope(IUIContext& context, const char* id, const ImVec2& size, bool border, int flags = 0)
+        : ui(context) {
+        ui.BeginChild(id, size, border, flags);
     }
     ~ChildScope() { ui.EndChild(); }
     ChildScope(const ChildScope&) = delete;
@@ -72,16 +73,17 @@ private:
     IUIContext& ui;
 };
 
-// A window without a close box, ended at the end of the scope only when it opened.
-class WindowScope {
+// What a Begin opened (a window without a close box, a popup or a modal), ended by the
+// matching End at the end of the scope, only when it opened.
+template <void (IUIContext::*End)()>
+class OpenedScope {
 public:
-    WindowScope(IUIContext& context, const char* name, int flags)
-        : ui(context), open(ui.BeginWindow(name, flags)) {}
-    ~WindowScope() {
-        if (open) ui.EndWindow();
+    OpenedScope(IUIContext& context, bool opened) : ui(context), open(opened) {}
+    ~OpenedScope() {
+        if (open) (ui.*End)();
     }
-    WindowScope(const WindowScope&) = delete;
-    WindowScope& operator=(const WindowScope&) = delete;
+    OpenedScope(const OpenedScope&) = delete;
+    OpenedScope& operator=(const OpenedScope&) = delete;
 
     explicit operator bool() const { return open; }
 
@@ -89,5 +91,8 @@ private:
     IUIContext& ui;
     bool open;
 };
+
+using WindowScope = OpenedScope<&IUIContext::EndWindow>;
+using PopupScope = OpenedScope<&IUIContext::EndPopup>;
 
 }  // namespace canvas

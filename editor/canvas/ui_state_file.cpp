@@ -15,14 +15,11 @@
 #include "orvEditor/canvas_ui.h"
 #include "orvEditor/label_localization.h"
 #include "orvEditor/lua_text.h"
-#include "orvEditor/shell_commands.h"
 #include "orvEditor/ui_state_keys.h"
 #include "orvEditor/value_elements.h"
 #include "orvLua/orvlua.h"
 
 namespace {
-
-constexpr const char* kStateFile = "ui_state.lua";
 
 // One entry: a 3-float drag's value, a number, or a combo box's row.
 using StateValue = std::variant<std::array<float, 3>, float, int>;
@@ -97,9 +94,10 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;  // clang before 17 deduces no aggregate
 
-// A "-nan" or "inf" would not read back and would lose the whole file.
+// Nine significant digits read back as the same float; a "-nan" or "inf" would not read
+// back and would lose the whole file.
 std::string NumberText(float value) {
-    return std::isfinite(value) ? orv::FormatGeneral(value) : "0";
+    return std::isfinite(value) ? orv::FormatGeneral(value, 9) : "0";
 }
 
 std::string ValueText(const StateValue& value) {
@@ -127,14 +125,6 @@ void LoadComboRow(UIComboBox& combo, float row) {
     if (row == 0) LoadLabelTranslations("eng");
     if (row == 1) LoadLabelTranslations("ua");
 }
-
-// The shell's save and load commands reach the file from library load on.
-[[maybe_unused]] const bool kShellHooksInstalled = [] {
-    ShellCanvasHooks& hooks = GetShellCanvasHooks();
-    hooks.saveUIState = [] { Flush(kStateFile); };
-    hooks.loadUIState = [] { LoadUIState(kStateFile); };
-    return true;
-}();
 
 }  // namespace
 

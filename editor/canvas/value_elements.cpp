@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "canvas_support.h"
+#include "orvEditor/canvas_limits.h"
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/ui_state_keys.h"
 #include "ui_scopes.h"
@@ -27,9 +28,16 @@ void Commit(const UIElement& element, const Setter& setter, const V& value, cons
     if (stateKey) g_changedStateKeys.insert(*stateKey);
 }
 
-// ImGui refuses an invisible button without area.
-ImVec2 HitSize(const ImVec2& size) {
-    return ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f));
+// Wrapped text in a child region over the rectangle; in edit mode the child lets the mouse
+// through to the element's hit area below it.
+void TextBox(IUIContext& ui, const std::string& childId, const ScreenRect& rect, const std::string& text,
+             bool editing) {
+    const int flags = ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                      ImGuiWindowFlags_NoBackground | (editing ? ImGuiWindowFlags_NoInputs : 0);
+    canvas::ChildScope child(ui, childId.c_str(), rect.size, false, flags);
+    ui.PushTextWrapPos(0.0f);
+    ui.TextWrapped("%s", text.c_str());
+    ui.PopTextWrapPos();
 }
 
 void PushFrameStyle(StyleScope& styles, const UIFrameStyle& style) {
@@ -71,8 +79,8 @@ std::unique_ptr<UIElement> CloneWithOwnValue(const E& element) {
 void UILabel::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback onScript) {
     IUIContext& ui = *g_UIContext;
     const ScreenRect rect = ScreenRectOf(*this, scale, origin);
-    ui.SetCursorScreenPos(rect.pos);
     IdScope ids(ui, id);
+    const bool editing = EditModeInteraction(scale, rect.pos, rect.size, onScript);
     StyleScope styles(ui);
     styles.Var(ImGuiStyleVar_Alpha, alpha);
     styles.Var(ImGuiStyleVar_FrameRounding, cornerRounding);
@@ -80,16 +88,9 @@ void UILabel::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback on
     styles.Color(ImGuiCol_ChildBg, bgColor);
     styles.Color(ImGuiCol_Text, textColor);
     childId.assign("##label_").append(id);
-    ui.BeginChild(
-        childId.c_str(), rect.size, false,
-        ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoBackground);
-    ui.PushTextWrapPos(0.0f);
-    ui.TextWrapped("%s", Translated(text).c_str());
-    ui.PopTextWrapPos();
-    ui.EndChild();
+    TextBox(ui, childId, rect, Translated(text), editing);
     styles.Pop();
-    ids.Pop();
-    EditModeInteraction(scale, rect.pos, rect.size, onScript);
+    DrawSelectionOutline(rect.pos, rect.size);
 }
 
 std::unique_ptr<UIElement> UILabel::Clone() const {
@@ -122,8 +123,8 @@ void UICheckbox::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback
     IUIContext& ui = *g_UIContext;
     const ScreenRect rect = ScreenRectOf(*this, scale, origin);
     IdScope ids(ui, id);
-    ui.SetCursorScreenPos(rect.pos);
-    ui.InvisibleButton("##CheckboxHitbox", HitSize(rect.size));
+    const bool editing = EditModeInteraction(scale, rect.pos, rect.size, onScript);
+    ui.InvisibleButton("##CheckboxHitbox", canvas::HitSize(rect.size));
 
     const ScreenRect box = CheckboxBox(rect, scale);
     const float x = box.pos.x, y = box.pos.y, s = box.size.x;
@@ -140,13 +141,12 @@ void UICheckbox::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback
     const ImVec2 textSize = ui.CalcTextSize(shown.c_str());
     draw->AddText(ImVec2(x + s + 8.0f * scale.x, y + (s - textSize.y) / 2.0f), textColor, shown.c_str());
 
-    if (ui.IsItemHovered(0) && ui.IsMouseClicked(0)) {
+    if (!editing && ui.IsItemHovered(0) && ui.IsMouseClicked(0)) {
         *checked = !*checked;
         if (onScript) onScript(id);
         canvas::RunElementScript(script, id, safeMode);
     }
-    ids.Pop();
-    EditModeInteraction(scale, rect.pos, rect.size, onScript);
+    DrawSelectionOutline(rect.pos, rect.size);
 }
 
 std::unique_ptr<UIElement> UICheckbox::Clone() const {
@@ -174,8 +174,8 @@ void UIComboBox::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback
     if (!enabled) return;
     IUIContext& ui = *g_UIContext;
     const ScreenRect rect = ScreenRectOf(*this, scale, origin);
-    ui.SetCursorScreenPos(rect.pos);
     IdScope ids(ui, id);
+    EditModeInteraction(scale, rect.pos, rect.size, onScript);
     ui.SetNextItemWidth(rect.size.x);
     StyleScope styles(ui);
     styles.Var(ImGuiStyleVar_Alpha, alpha);
@@ -205,8 +205,7 @@ void UIComboBox::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback
     }
     if (!tooltip.empty() && ui.IsItemHovered(0)) ui.SetTooltip("%s", tooltip.c_str());
     styles.Pop();
-    ids.Pop();
-    EditModeInteraction(scale, rect.pos, rect.size, onScript);
+    DrawSelectionOutline(rect.pos, rect.size);
 }
 
 std::unique_ptr<UIElement> UIComboBox::Clone() const {
@@ -216,7 +215,7 @@ std::unique_ptr<UIElement> UIComboBox::Clone() const {
 }
 
 void UIComboBox::SetOptionsCount(int count) {
-    const std::size_t wanted = static_cast<std::size_t>(std::max(count, 1));
+    const std::size_t wanted = std::min(static_cast<std::size_t>(std::max(count, 1)), MaxElementItems());
     if (wanted < options.size()) options.resize(wanted);
     while (options.size() < wanted) options.emplace_back("New Option", "");
 }
@@ -274,9 +273,12 @@ template <class T, class Self>
 void UISlider<T, Self>::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback onScript) {
     IUIContext& ui = *g_UIContext;
     const ScreenRect rect = ScreenRectOf(*this, scale, origin);
-    ui.SetCursorScreenPos(rect.pos);
     IdScope ids(ui, id);
-    if (getter) *value = getter();
+    EditModeInteraction(scale, rect.pos, rect.size, onScript);
+    if (getter) {
+        *value = getter();
+        ClampValues({});
+    }
     StyleScope styles(ui);
     styles.Var(ImGuiStyleVar_Alpha, style.alpha);
     styles.Var(ImGuiStyleVar_FramePadding, style.padding);
@@ -293,8 +295,7 @@ void UISlider<T, Self>::Draw(const ImVec2& scale, const ImVec2& origin, ElementC
     const bool changed = SliderItem(ui, Translated(label).c_str(), value.get(), min, max);
     styles.Pop();
     if (changed) Commit(*this, setter, *value, script, &canvas::EffectiveStateKey(stateKey, label));
-    ids.Pop();
-    EditModeInteraction(scale, rect.pos, rect.size, onScript);
+    DrawSelectionOutline(rect.pos, rect.size);
 }
 
 template <class T, class Self>
@@ -321,6 +322,7 @@ void UISlider<T, Self>::DrawSettings(IUIContext& ui) {
     ui.DragFloat("Grab Min Size", &style.grabMinSize, 0.1f, 1.0f, 32.0f);
     BoundRow(ui, "Min", &min);
     BoundRow(ui, "Max", &max);
+    ClampValues({});  // the row below asserts on bounds out of Dear ImGui's range
     SliderItem(ui, "Value", value.get(), min, max);
     canvas::EditText(ui, "State Key", stateKey, 128);
     LabelRow(ui, *this, label);
@@ -335,14 +337,13 @@ template class UISlider<float, UISliderFloat>;
 void UIDragFloat::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback onScript) {
     IUIContext& ui = *g_UIContext;
     const ScreenRect rect = ScreenRectOf(*this, scale, origin);
-    ui.SetCursorScreenPos(rect.pos);
     IdScope ids(ui, id);
+    EditModeInteraction(scale, rect.pos, rect.size, onScript);
     if (getter) *value = getter();
     ui.SetNextItemWidth(rect.size.x);
     if (ui.DragFloat(label.c_str(), value.get(), speed, min, max, "%.3f", 0))
         Commit(*this, setter, *value, script, nullptr);
-    ids.Pop();
-    EditModeInteraction(scale, rect.pos, rect.size, onScript);
+    DrawSelectionOutline(rect.pos, rect.size);
 }
 
 std::unique_ptr<UIElement> UIDragFloat::Clone() const {
@@ -366,8 +367,8 @@ void UIDragFloat3::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallba
     IUIContext& ui = *g_UIContext;
     const ScreenRect rect = ScreenRectOf(*this, scale, origin);
     const float speed = *canvas::kDragFloatSpeed;
-    ui.SetCursorScreenPos(rect.pos);
     IdScope ids(ui, id);
+    EditModeInteraction(scale, rect.pos, rect.size, onScript);
     if (getter) *value = getter();
     StyleScope styles(ui);
     PushFrameStyle(styles, style);
@@ -378,8 +379,7 @@ void UIDragFloat3::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallba
     if (ui.IsItemDeactivated()) canvas::EndCursorDrag();
     styles.Pop();
     if (changed) Commit(*this, setter, *value, script, &canvas::EffectiveStateKey(stateKey, label));
-    ids.Pop();
-    EditModeInteraction(scale, rect.pos, rect.size, onScript);
+    DrawSelectionOutline(rect.pos, rect.size);
 }
 
 std::unique_ptr<UIElement> UIDragFloat3::Clone() const {
@@ -405,7 +405,6 @@ void UIDragFloat3::DrawSettings(IUIContext& ui) {
 void UIInputTextArea::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback onScript) {
     IUIContext& ui = *g_UIContext;
     const ScreenRect rect = ScreenRectOf(*this, scale, origin);
-    ui.SetCursorScreenPos(rect.pos);
     IdScope ids(ui, id);
     StyleScope styles(ui);
     styles.Var(ImGuiStyleVar_FrameRounding, cornerRounding);
@@ -413,6 +412,15 @@ void UIInputTextArea::Draw(const ImVec2& scale, const ImVec2& origin, ElementCal
     styles.Var(ImGuiStyleVar_FramePadding, padding);
     styles.Color(ImGuiCol_FrameBg, frameColor);
     styles.Color(ImGuiCol_Text, textColor);
+    if (EditModeInteraction(scale, rect.pos, rect.size, onScript)) {
+        // The text field's own child window would take the mouse: edit mode shows its look only.
+        ui.GetWindowDrawList()->AddRectFilled(
+            rect.pos, ImVec2(rect.pos.x + rect.size.x, rect.pos.y + rect.size.y), frameColor, cornerRounding);
+        TextBox(ui, "##TextAreaPreview", rect, *text, true);
+        styles.Pop();
+        DrawSelectionOutline(rect.pos, rect.size);
+        return;
+    }
     char buffer[kTextAreaBuffer];
     const std::size_t kept = std::min(text->size(), kTextAreaBuffer - 1);
     std::memcpy(buffer, text->data(), kept);
@@ -426,8 +434,7 @@ void UIInputTextArea::Draw(const ImVec2& scale, const ImVec2& origin, ElementCal
         Commit(*this, std::function<void(const std::string&)>(), *text, script,
                &canvas::EffectiveStateKey(stateKey, label));
     }
-    ids.Pop();
-    EditModeInteraction(scale, rect.pos, rect.size, onScript);
+    DrawSelectionOutline(rect.pos, rect.size);
 }
 
 std::unique_ptr<UIElement> UIInputTextArea::Clone() const {
@@ -461,12 +468,12 @@ void UIInputTextArea::DrawSettings(IUIContext& ui) {
 void UIProgressBar::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback onScript) {
     IUIContext& ui = *g_UIContext;
     const ScreenRect rect = ScreenRectOf(*this, scale, origin);
-    ui.SetCursorScreenPos(rect.pos);
+    EditModeInteraction(scale, rect.pos, rect.size, onScript);
     StyleScope styles(ui);
     styles.Color(ImGuiCol_PlotHistogram, fillColor);
     ui.ProgressBar(*value, rect.size, nullptr);
     styles.Pop();
-    EditModeInteraction(scale, rect.pos, rect.size, onScript);
+    DrawSelectionOutline(rect.pos, rect.size);
 }
 
 std::unique_ptr<UIElement> UIProgressBar::Clone() const {
@@ -492,8 +499,8 @@ void UIProgressBar::DrawSettings(IUIContext& ui) {
 void UISeparator::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback onScript) {
     IUIContext& ui = *g_UIContext;
     const ScreenRect rect = ScreenRectOf(*this, scale, origin);
-    ui.SetCursorScreenPos(rect.pos);
     IdScope ids(ui, id);
+    EditModeInteraction(scale, rect.pos, rect.size, onScript);
     StyleScope styles(ui);
     styles.Var(ImGuiStyleVar_Alpha, alpha);
     styles.Var(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, padding));
@@ -510,8 +517,7 @@ void UISeparator::Draw(const ImVec2& scale, const ImVec2& origin, ElementCallbac
         ui.Dummy(ImVec2(length, 2.0f * padding + thickness));
     }
     styles.Pop();
-    ids.Pop();
-    EditModeInteraction(scale, rect.pos, rect.size, onScript);
+    DrawSelectionOutline(rect.pos, rect.size);
 }
 
 std::unique_ptr<UIElement> UISeparator::Clone() const {

@@ -19,7 +19,7 @@ using orv::nodegraph::CoordinateText;
 constexpr int kMaxLocals = 200;
 
 // How a node is written.
-enum class Form { Key, Mouse, Plain, Timed, VariableSet, Variable, Function, Unknown };
+enum class Form { Key, Mouse, Plain, Timed, VariableSet, VariableGet, Variable, Function, Unknown };
 
 struct PlainKind {
     std::int32_t type;
@@ -64,6 +64,8 @@ Form FormOf(const Node& node) {
             const std::string& behavior = node.get_property("behavior");
             const std::string& kind = node.get_property("kind");
             if (behavior == "variable_set" && node.has_property("var")) return Form::VariableSet;
+            if (node.get_property("node_class") == "custom_variable" && node.has_property("varName"))
+                return Form::VariableGet;
             if (kind == "variable") return Form::Variable;
             if (kind == "func" || behavior == "call_func") return Form::Function;
             return Form::Unknown;
@@ -224,6 +226,11 @@ private:
                 lines = Assign(
                     v, "CreateVariableSetNode(" + LuaQuote(node.get_property("var")) + ", " + position + ")");
                 lines += PropertyBlock(v, "noden" + std::to_string(k), SetterProperties(node));
+                return true;
+            case Form::VariableGet:
+                lines = Assign(v, "CreateVariableGetNode(" + LuaQuote(node.get_property("varName")) + ", " +
+                                      LuaQuote(node.get_property("type")) + ", " +
+                                      LuaQuote(node.get_property("scope")) + ", " + position + ")");
                 return true;
             case Form::Variable: {
                 const std::string type = node.PropertyOr("type", "string");

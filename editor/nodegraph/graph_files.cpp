@@ -14,6 +14,7 @@
 #include "orvCore/file_io.h"
 #include "orvCore/number_text.h"
 #include "orvEditor/editor_globals.h"
+#include "orvEditor/graph_variable_files.h"
 #include "orvEditor/lua_text.h"
 #include "orvLua/orvlua.h"
 #include "script_environment.h"
@@ -204,7 +205,10 @@ void RunBuildGraph(orvlua::State& state, NodeGraphExecutor& executor, const std:
         std::cerr << "[Lua] BuildGraph(ctx) not defined in " + path + "\n" << std::flush;
         return;
     }
-    const orvlua::RunResult built = orvlua::CallGlobal(state, "BuildGraph", ctx);
+    const orvlua::RunResult built = [&] {
+        const VarsFileBatch batch;  // the graph's variables file is written once, after the build
+        return orvlua::CallGlobal(state, "BuildGraph", ctx);
+    }();
     if (!built.Ok()) {
         std::cerr << "[Lua] BuildGraph failed: " + built.ErrorText() + "\n" << std::flush;
         return;

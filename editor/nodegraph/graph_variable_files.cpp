@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 #include <variant>
 
 #include "folder_walk.h"
@@ -216,6 +217,81 @@ std::vector<VarsEntry> ToEntries(const std::vector<FileVariable>& variables) {
     return entries;
 }
 
+// The entries of one variables file between its read and its write; Reindex after removals.
+struct HeldFile {
+    std::vector<VarsEntry> entries;
+    std::unordered_map<std::string, std::size_t> index;  // the first entry of each name
+    bool changed = false;
+
+    VarsEntry* Find(const std::string& name) {
+        const auto it = index.find(name);
+        return it == index.end() ? nullptr : &entries[it->second];
+    }
+    void Add(VarsEntry entry) {
+        index.emplace(entry.name, entries.size());
+        entries.push_back(std::move(entry));
+    }
+    void Reindex() {
+        index.clear();
+        for (std::size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].name, i);
+    }
+};
+
+// The variables files read and not yet written. Outside a batch a file is read and written
+// by each change; inside one it is read once and written once, when the outermost ends.
+class HeldFiles {
+public:
+    // The file's entries (none for a file that does not exist); null, reported after
+    // failure, when it does not read, and for the rest of the batch.
+    HeldFile* Open(const std::string& path, const char* failure) {
+        auto [it, added] = files_.try_emplace(path);
+        if (added) it->second = ReadHeld(path, failure);
+        return it->second ? &*it->second : nullptr;
+    }
+    bool Holds(const std::string& path) const { return files_.count(path) != 0; }
+    // Writes the changed file now, or marks it for the batch's end; false when a write failed.
+    bool Commit(const std::string& path) {
+        const auto it = files_.find(path);
+        if (it == files_.end() || !it->second) return false;
+        it->second->changed = true;
+        if (depth_ > 0) return true;
+        const bool written = WriteVarsFile(path, it->second->entries);
+        files_.erase(it);
+        return written;
+    }
+    // Forgets a file that was opened and not changed, outside a batch.
+    void Release(const std::string& path) {
+        if (depth_ == 0) files_.erase(path);
+    }
+    void BeginBatch() { ++depth_; }
+    void EndBatch() {
+        if (--depth_ > 0) return;
+        for (const auto& [path, file] : files_)
+            if (file && file->changed) WriteVarsFile(path, file->entries);
+        files_.clear();
+    }
+
+private:
+    static std::optional<HeldFile> ReadHeld(const std::string& path, const char* failure) {
+        HeldFile held;
+        std::error_code error;
+        if (!fs::exists(path, error)) return held;
+        const VariablesRead read = ReadDiskVars(path);
+        if (!read.ok) {
+            std::cerr << failure << read.error << "\n";
+            return std::nullopt;
+        }
+        held.entries = ToEntries(read.variables);
+        held.Reindex();
+        return held;
+    }
+
+    int depth_ = 0;
+    std::map<std::string, std::optional<HeldFile>> files_;
+};
+
+HeldFiles g_heldFiles;
+
 template <class Registry>
 void RegisterFileVariable(Registry& registry, const FileVariable& variable) {
     const std::string& name = *variable.name;
@@ -345,41 +421,42 @@ void WriteVarToVarsFile(NodeGraphExecutor& /*executor*/, const std::string& name
     // Without a script path there is no file of this graph; every such graph would share one.
     if (scriptPath.empty() || !g_LocalVarNames.count(name)) return;
     const std::string path = VarsFilePath(scriptPath);
-    std::vector<VarsEntry> entries;
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
-        const VariablesRead read = orv::nodegraph::ReadDiskVars(path);
-        if (!read.ok) {
-            std::cerr << "[Lua] Failed to load existing vars: " << read.error << "\n";
-            return;
-        }
-        entries = orv::nodegraph::ToEntries(read.variables);
-    }
-    const auto it =
-        std::find_if(entries.begin(), entries.end(), [&](const VarsEntry& e) { return e.name == name; });
-    if (it != entries.end()) {
-        it->type = type;
-        it->value = value;
+    auto& files = orv::nodegraph::g_heldFiles;
+    orv::nodegraph::HeldFile* file = files.Open(path, "[Lua] Failed to load existing vars: ");
+    if (!file) return files.Release(path);
+    if (VarsEntry* entry = file->Find(name)) {
+        entry->type = type;
+        entry->value = value;
     } else {
-        entries.push_back({name, type, value});
+        file->Add({name, type, value});
     }
-    orv::nodegraph::WriteVarsFile(path, entries);
+    files.Commit(path);
 }
 
 void RemoveVarFromVarsFile(const std::string& name, const std::string& scriptPath) {
     if (scriptPath.empty()) return;
     const std::string path = VarsFilePath(scriptPath);
+    auto& files = orv::nodegraph::g_heldFiles;
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) return;
-    const VariablesRead read = orv::nodegraph::ReadDiskVars(path);
-    if (!read.ok) {
-        std::cerr << "[Lua] Failed to parse vars while removing: " << read.error << "\n";
-        return;
-    }
-    std::vector<VarsEntry> entries = orv::nodegraph::ToEntries(read.variables);
-    if (std::erase_if(entries, [&](const VarsEntry& e) { return e.name == name; }) == 0) return;
-    if (!orv::nodegraph::WriteVarsFile(path, entries)) return;
+    if (!files.Holds(path) && !std::filesystem::exists(path, error)) return;
+    orv::nodegraph::HeldFile* file = files.Open(path, "[Lua] Failed to parse vars while removing: ");
+    if (!file || std::erase_if(file->entries, [&](const VarsEntry& e) { return e.name == name; }) == 0)
+        return files.Release(path);
+    file->Reindex();
+    if (!files.Commit(path)) return;
     std::cout << "[Lua] Removed variable from file: " << name << "\n";
+}
+
+VarsFileBatch::VarsFileBatch() {
+    orv::nodegraph::g_heldFiles.BeginBatch();
+}
+
+VarsFileBatch::~VarsFileBatch() {
+    try {
+        orv::nodegraph::g_heldFiles.EndBatch();
+    } catch (const std::exception& e) {  // no exception may leave a destructor
+        std::cerr << "[Lua] Failed to write vars files: " << e.what() << "\n";
+    }
 }
 
 void LoadLocalVarsFromFile(const std::string& folder, GraphVariableRegistry& registry) {
@@ -414,6 +491,7 @@ void ReloadGlobalVars(const std::string& path) {
         std::cerr << "[LuaInit] Error loading Lua (" << path << "): " << read.error << "\n";
         return;
     }
+    std::vector<std::string> bools;
     for (const auto& variable : read.variables) {
         if (!variable.name || !variable.type) continue;
         const std::string& type = *variable.type;
@@ -422,25 +500,17 @@ void ReloadGlobalVars(const std::string& path) {
             continue;
         }
         orv::nodegraph::RegisterFileVariable(orv::nodegraph::g_globalRegistry, variable);
-        if (type != "bool") LogVariableName(*variable.name);
+        if (type == "bool")
+            bools.push_back(*variable.name);
+        else
+            LogVariableName(*variable.name);
     }
+    LogRegisteredVariables(bools);
 }
 
 void LogVariableName(const std::string& name) {
     std::set<std::string>& names = orv::nodegraph::g_loggedVariableNames;
     if (names.count(name)) return;
-    if (names.empty()) {
-        std::string log;
-        orv::ReadRegularFile("auto_registry_log.txt", log);
-        for (std::size_t start = 0; start < log.size();) {
-            std::size_t end = log.find('\n', start);
-            if (end == std::string::npos) end = log.size();
-            const std::string_view line(log.data() + start, end - start);
-            start = end + 1;
-            if (!line.starts_with("[VAR] ")) continue;
-            const std::size_t equals = line.find(" = ", 6);
-            if (equals != std::string_view::npos) names.emplace(line.substr(6, equals - 6));
-        }
-    }
+    if (names.empty()) names = RegistryLogNames();
     names.insert(name);
 }

@@ -144,7 +144,8 @@ void DeclareVariable(const char* type, const char* defaultValue) {
     char* buffer = g_NodeEditorState.newVariableName;
     const std::string name = UniqueVariableName(buffer, g_NodeEditorState.nameCounter, g_LocalVarNames);
     std::snprintf(buffer, sizeof g_NodeEditorState.newVariableName, "%s", name.c_str());
-    CreateVariableNode(g_GraphExecutor, name, type, defaultValue, g_NodeEditorState.newNodePosition);
+    KeepNodeInView(
+        CreateVariableNode(g_GraphExecutor, name, type, defaultValue, g_NodeEditorState.newNodePosition));
 }
 
 void DrawNodeEditorProperties() {

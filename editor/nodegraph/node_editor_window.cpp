@@ -1,6 +1,7 @@
 // The "Node Editor" window: toolbar (run, close, stop, save, script name), the pannable
 // canvas with its "AddNodePopup" palette, the nodes, the links and the dragged link's
 // preview, and the Delete key. The window ends in the properties column it draws last.
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <cstdio>
@@ -19,12 +20,16 @@
 #include "orvEditor/graph_variable_files.h"
 #include "orvEditor/node_editor.h"
 #include "orvEditor/node_factory.h"
+#include "orvRender/render_globals.h"
 
 namespace {
 
 constexpr int kWindowFlags =
     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse;
 constexpr int kDeleteKey = 522;  // ImGuiKey_Delete in 1.89 numbering
+constexpr const char* kUnsavedPopup = "Unsaved Changes";
+constexpr const char* kScriptNameLabel = "Script Name";
+constexpr float kPinMargin = 16.0f;
 
 struct PaletteEntry {
     const char* label;
@@ -53,6 +58,28 @@ void RunGraph() {
     g_GraphExecutor.running = true;
 }
 
+// Asks, for an open or a close waiting on unsaved changes, whether to save them first. A
+// click elsewhere closes the question, as Cancel does.
+void DrawUnsavedQuestion() {
+    NodeEditorState& state = g_NodeEditorState;
+    if (state.askUnsaved) g_UIContext->OpenPopup(kUnsavedPopup);
+    state.askUnsaved = false;
+    if (!g_UIContext->BeginPopup(kUnsavedPopup)) {
+        state.pendingAction = PendingAction::None;
+        return;
+    }
+    g_UIContext->TextUnformatted("The graph has unsaved changes. Save them first?");
+    const bool save = g_UIContext->Button("Save");
+    g_UIContext->SameLine();
+    const bool discard = g_UIContext->Button("Discard");
+    g_UIContext->SameLine();
+    const bool cancel = g_UIContext->Button("Cancel");
+    const bool answered = save || discard || cancel;
+    if (answered) g_UIContext->CloseCurrentPopup();
+    g_UIContext->EndPopup();
+    if (answered) AnswerUnsavedChanges(save, !cancel);
+}
+
 void DrawToolbar() {
     const float scale = g_UIScale < 0.01f ? 1.0f : g_UIScale;
     g_UIContext->BeginChild("NodeEditorTitleBar", ImVec2(g_UIContext->GetScreenSize().x, 30.0f * scale));
@@ -61,14 +88,18 @@ void DrawToolbar() {
     g_UIContext->Separator();
     if (g_UIContext->Button("Run Graph")) RunGraph();
     g_UIContext->SameLine();
-    if (g_UIContext->Button("Close")) GetRegisteredVar<bool>("isShowNodeEditor") = false;
+    if (g_UIContext->Button("Close")) RequestCloseNodeEditor();
     g_UIContext->SameLine();
     if (g_UIContext->Button("Stop Graph")) g_GraphExecutor.running = false;
     g_UIContext->SameLine();
     if (g_UIContext->Button("Save Graph")) SaveEditedGraph();
     g_UIContext->SameLine();
     auto& name = g_GraphExecutor.scriptNameBuffer;
-    g_UIContext->InputText("Script Name", name.data(), name.size());
+    // Leaves room for the label, which the default width pushes past the window's edge.
+    g_UIContext->SetNextItemWidth(-g_UIContext->CalcTextSize(kScriptNameLabel).x -
+                                  g_UIContext->GetStyle().ItemInnerSpacing.x);
+    g_UIContext->InputText(kScriptNameLabel, name.data(), name.size());
+    DrawUnsavedQuestion();
 }
 
 // Text lower-cased into out, a buffer kept between frames.
@@ -98,8 +129,8 @@ void VariableRows(const Variables& variables, bool isLocal, std::string_view sea
         g_UIContext->SameLine();
         const bool set = g_UIContext->Selectable("Set", false, 0, ImVec2(40, 0));
         g_UIContext->PopID();
-        if (get) AddVariableGetNode(name, variable, isLocal);
-        if (set) g_GraphExecutor.CreateVariableSetNode(name, g_NodeEditorState.newNodePosition);
+        if (get) KeepNodeInView(AddVariableGetNode(name, variable, isLocal));
+        if (set) KeepNodeInView(g_GraphExecutor.CreateVariableSetNode(name, g_NodeEditorState.newNodePosition));
         if (get || set) g_UIContext->CloseCurrentPopup();
     }
     g_UIContext->PopID();
@@ -115,7 +146,7 @@ void PaletteList(std::string_view search) {
             PaletteEntryMatches(search, entry.keywords) && g_UIContext->Selectable(entry.label);
         g_UIContext->PopID();
         if (!chosen) continue;
-        g_GraphExecutor.CreateNodeOfKind(entry.kind, at);
+        KeepNodeInView(g_GraphExecutor.CreateNodeOfKind(entry.kind, at).id);
         g_UIContext->CloseCurrentPopup();
     }
     VariableRows(g_GraphVariables.GetVariables(), true, search, label);
@@ -128,7 +159,7 @@ void PaletteList(std::string_view search) {
         const bool chosen = g_UIContext->Selectable(label.c_str());
         g_UIContext->PopID();
         if (!chosen) continue;
-        g_GraphExecutor.CreateNodeFromAutoFunction(functions[i], at);
+        KeepNodeInView(g_GraphExecutor.CreateNodeFromAutoFunction(functions[i], at));
         g_UIContext->CloseCurrentPopup();
     }
     for (const NodeTemplateMetadata& nodeTemplate : templateLibrary) {
@@ -148,7 +179,9 @@ void DrawPalette() {
     g_UIContext->SameLine();
     g_UIContext->InputText("##search", g_NodeEditorState.searchBuffer, sizeof g_NodeEditorState.searchBuffer);
     g_UIContext->SameLine();
-    if (g_UIContext->Selectable("Global Vars", g_NodeEditorState.showGlobalVars, 0, ImVec2(100, 0)))
+    // A switch, not a choice: the palette stays open.
+    if (g_UIContext->Selectable("Global Vars", g_NodeEditorState.showGlobalVars, ImGuiSelectableFlags_DontClosePopups,
+                                ImVec2(100, 0)))
         g_NodeEditorState.showGlobalVars = !g_NodeEditorState.showGlobalVars;
     static std::string search;
     Lowered(search, g_NodeEditorState.searchBuffer);
@@ -164,10 +197,12 @@ void PanAndPalette(ImVec2 cursor) {
     // Opened on the release of a right click that did not drag: opening on the press
     // would put the palette over the window and block the right-button pan.
     const float threshold = io.MouseDragThreshold;
-    if (hovered && g_UIContext->IsMouseReleased(1) && io.MouseDragMaxDistanceSqr[1] < threshold * threshold)
+    // New nodes go where the palette was opened, not where its entry is clicked.
+    if (hovered && g_UIContext->IsMouseReleased(1) && io.MouseDragMaxDistanceSqr[1] < threshold * threshold) {
         g_UIContext->OpenPopup("AddNodePopup");
-    if (g_UIContext->BeginPopup("AddNodePopup")) {
         g_NodeEditorState.newNodePosition = SubVec2(SubVec2(io.MousePos, cursor), pan);
+    }
+    if (g_UIContext->BeginPopup("AddNodePopup")) {
         DrawPalette();
         g_UIContext->EndPopup();
     }
@@ -211,6 +246,8 @@ void DrawCanvas() {
     PanAndPalette(cursor);
     const ImVec2 origin = AddVec2(cursor, g_NodeEditorState.panOffset);
     g_NodeEditorState.canvasOrigin = origin;
+    g_NodeEditorState.canvasMin = cursor;
+    g_NodeEditorState.canvasMax = AddVec2(cursor, avail);
     const ImVec2 mouse = g_UIContext->GetIO()->MousePos;
     ImDrawList* drawList = g_UIContext->GetWindowDrawList();
     drawList->PushClipRect(cursor, AddVec2(cursor, avail), true);
@@ -242,6 +279,19 @@ void DeleteNode(std::int32_t id) {
     g_LocalVarNames.erase(name);
     g_GraphVariables.UnregisterVariable(name);
     RemoveVarFromVarsFile(name, g_NodeEditorState.currentScriptPath);
+}
+
+void KeepNodeInView(std::int32_t id) {
+    Node* node = g_GraphExecutor.GetNodeById(id);
+    const NodeEditorState& state = g_NodeEditorState;
+    if (!node || state.canvasMax.x <= state.canvasMin.x || state.canvasMax.y <= state.canvasMin.y) return;
+    const NodeLayout layout = ComputeNodeLayout(*node, ui_Font);
+    // The pins stand out of the body by their radius.
+    const ImVec2 low = AddVec2(SubVec2(state.canvasMin, state.canvasOrigin), ImVec2(kPinMargin, kPinMargin));
+    const ImVec2 high = SubVec2(SubVec2(state.canvasMax, state.canvasOrigin),
+                                ImVec2(layout.width + kPinMargin, layout.height + kPinMargin));
+    node->position.x = std::clamp(node->position.x, low.x, std::max(low.x, high.x));
+    node->position.y = std::clamp(node->position.y, low.y, std::max(low.y, high.y));
 }
 
 bool PaletteEntryMatches(std::string_view search, std::string_view keywords) {

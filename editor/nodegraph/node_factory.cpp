@@ -168,10 +168,9 @@ std::string VarTypeToTypeName(VarType type) {
     }
 }
 
-std::int32_t AddVariableGetNode(const std::string& name, const RegisteredVar& variable, bool isLocal) {
-    NodeGraphExecutor& executor = g_GraphExecutor;
-    Node node = MakeNode(executor.nextId++, name, Behavior, g_NodeEditorState.newNodePosition);
-    const std::string typeName = VarTypeToTypeName(variable.type);
+std::int32_t AddVariableGetNode(NodeGraphExecutor& executor, const std::string& name,
+                                const std::string& typeName, bool isLocal, ImVec2 position) {
+    Node node = MakeNode(executor.nextId++, name, Behavior, position);
     node.properties = {{"kind", "variable"},
                        {"type", typeName},
                        {"output_type_value", typeName},
@@ -181,6 +180,11 @@ std::int32_t AddVariableGetNode(const std::string& name, const RegisteredVar& va
                        {"node_class", "custom_variable"}};
     node.outputs.push_back(Port("value", 1, ImVec2(250, 20)));
     return executor.AddNode(std::move(node)).id;
+}
+
+std::int32_t AddVariableGetNode(const std::string& name, const RegisteredVar& variable, bool isLocal) {
+    return AddVariableGetNode(g_GraphExecutor, name, VarTypeToTypeName(variable.type), isLocal,
+                              g_NodeEditorState.newNodePosition);
 }
 
 std::int32_t NodeGraphExecutor::NextNodeId() {

@@ -11,6 +11,7 @@
 #include "orvCore/vec_types.h"
 #include "orvEditor/function_registry.h"
 #include "orvEditor/graph_variable_files.h"
+#include "orvEditor/node_factory.h"
 #include "orvEditor/script_runner.h"
 #include "orvGameplay/gameplay.h"
 #include "orvLua/orvlua.h"
@@ -141,6 +142,13 @@ void RegisterExecutor(orvlua::State& state) {
                 [](ScriptGraph& graph, const std::string& name, const std::string& type,
                    const std::string& value, const PositionArg& position) {
                     return CreateVariableNode(*graph.executor, name, type, value, ValueOf(position));
+                })
+        // A Get node reads its variable where it lives: creating one declares nothing.
+        .Method("CreateVariableGetNode",
+                [](ScriptGraph& graph, const std::string& name, const std::string& type,
+                   const std::string& scope, const PositionArg& position) {
+                    return AddVariableGetNode(*graph.executor, name, type, scope == "local",
+                                              ValueOf(position));
                 })
         .Method("CreateConditionalPassNode", OnGraph(&NodeGraphExecutor::CreateConditionalPassNode))
         .Method("CreateEntryNode", OnGraph(&NodeGraphExecutor::CreateEntryNode))

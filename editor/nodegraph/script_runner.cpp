@@ -3,13 +3,14 @@
 // Entry nodes and keeps it in g_RunningScripts.
 #include "orvEditor/script_runner.h"
 
+#include <chrono>
 #include <cstdint>
-#include <iostream>
 #include <memory>
 #include <vector>
 
 #include "folder_walk.h"
 #include "orvCore/file_io.h"
+#include "orvCore/logger.h"
 #include "orvCore/virtual_file_system.h"
 #include "orvEditor/auto_function.h"
 #include "orvEditor/editor_globals.h"
@@ -49,6 +50,19 @@ public:
 };
 
 bool g_environmentRegistered = false;
+int g_userActions = 0;  // UserAction objects alive
+constexpr float kErrorToastSeconds = 4.0f;
+
+// A script that fails on every frame of a slider drag toasts once, not once a frame.
+bool ErrorToastDue(const std::string& message) {
+    static std::string last;
+    static std::chrono::steady_clock::time_point lastAt;
+    const auto now = std::chrono::steady_clock::now();
+    if (message == last && now - lastAt < std::chrono::duration<float>(kErrorToastSeconds)) return false;
+    last = message;
+    lastAt = now;
+    return true;
+}
 
 std::string LastComponent(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
@@ -97,16 +111,16 @@ void BuildAndRun(const std::string& path, ScriptStart& start) {
     orvlua::ClearGlobal(g_LuaState, "BuildGraph");
     const orvlua::RunStatus loaded = LoadScriptChunk(path);
     if (!loaded.Ok()) {
-        std::cerr << "[Lua] Error loading script: " << loaded.ErrorText() << "\n";
+        ReportScriptError("[Lua] Error loading script: " + loaded.ErrorText());
         return;
     }
     if (orvlua::GlobalType(g_LuaState, "BuildGraph") != orvlua::Type::Function) {
-        std::cerr << "[Lua] BuildGraph(ctx) not defined\n";
+        ReportScriptError("[Lua] BuildGraph(ctx) not defined");
         return;
     }
     const orvlua::RunResult built = orvlua::CallGlobal(g_LuaState, "BuildGraph", ScriptGraph{executor});
     if (!built.Ok()) {
-        std::cerr << "[Lua] BuildGraph failed: " << built.ErrorText() << "\n";
+        ReportScriptError("[Lua] BuildGraph failed: " + built.ErrorText());
         return;
     }
     executor->UpdateNextIdFromNodes();
@@ -124,8 +138,8 @@ void RunLuaScript(const std::string& scriptName, const std::string& /*elementId*
     if (!path) return;
     ScriptStart start{LastComponent(scriptName)};
     if (g_startsInProgress.size() >= kMaxNestedStarts) {
-        std::cerr << "[Lua] Not starting " << start.name << ": scripts nested more than " << kMaxNestedStarts
-                  << " deep\n";
+        ReportScriptError("[Lua] Not starting " + start.name + ": scripts nested more than " +
+                          std::to_string(kMaxNestedStarts) + " deep");
         return;
     }
     ReplaceRunning(start.name);
@@ -133,11 +147,25 @@ void RunLuaScript(const std::string& scriptName, const std::string& /*elementId*
     try {
         BuildAndRun(*path, start);
     } catch (const std::exception& e) {
-        std::cerr << "[Lua] Exception: " << e.what() << "\n";
+        ReportScriptError(std::string("[Lua] Exception: ") + e.what());
     } catch (...) {
         if (orvlua::IsLuaUnwind()) throw;
-        std::cerr << "[Lua] Unknown error\n";
+        ReportScriptError("[Lua] Unknown error");
     }
+}
+
+void ReportScriptError(const std::string& message) {
+    LOG.Error(message, 0, "script_runner.cpp", __LINE__);
+    if (g_userActions > 0 && g_ToastReporter && ErrorToastDue(message))
+        g_ToastReporter->Push(message, kErrorToastSeconds);
+}
+
+UserAction::UserAction() {
+    ++g_userActions;
+}
+
+UserAction::~UserAction() {
+    --g_userActions;
 }
 
 void LuaCall_RunScript(std::string scriptName, std::string elementId, bool safeMode) {

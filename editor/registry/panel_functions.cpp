@@ -80,6 +80,7 @@ bool SetElementNumber(const std::string& name, V newValue) {
     } else {
         return false;
     }
+    element->ClampValues({});
     return true;
 }
 
@@ -241,17 +242,15 @@ void SetElementPosition_Wrapper(int panelIndex, std::string name, Vec2 targetPos
     const double dx = static_cast<double>(target.x) - element->position.x;
     const double dy = static_cast<double>(target.y) - element->position.y;
     const double dist = std::sqrt(dx * dx + dy * dy);
-    if (dist < 0.001 || !(speed > 0.0f)) {  // a NaN speed counts as not positive
-        element->position = target;
-        return;
-    }
     const float step = speed * static_cast<float>(TimeSystem::DeltaTime());
-    if (step >= dist) {
+    // A NaN speed counts as not positive; a NaN distance goes straight to the target.
+    if (!(dist >= 0.001) || !(speed > 0.0f) || step >= dist) {
         element->position = target;
-        return;
+    } else {
+        element->position.x += static_cast<float>(dx / dist * step);
+        element->position.y += static_cast<float>(dy / dist * step);
     }
-    element->position.x += static_cast<float>(dx / dist * step);
-    element->position.y += static_cast<float>(dy / dist * step);
+    element->ClampValues({});
 }
 
 Vec2 GetElementPosition_Wrapper(int panelIndex, std::string name) {
@@ -277,7 +276,10 @@ Vec3 GetElementValue_Vec3(std::string element_name, int) {
 }
 
 void SetElementValue_DragFloat3(Vec3 newValue, std::string element_name, int) {
-    if (auto* drag = FindAs<UIDragFloat3>(element_name)) *drag->value = {newValue.x, newValue.y, newValue.z};
+    if (auto* drag = FindAs<UIDragFloat3>(element_name)) {
+        *drag->value = {newValue.x, newValue.y, newValue.z};
+        drag->ClampValues({});
+    }
 }
 
 Vec2 GetPanelPositionByName(std::string name) {

@@ -165,22 +165,6 @@ const RegisteredVar* FindVariableByShortName(const std::string& name) {
     return nullptr;
 }
 
-std::string ValueText(const RegisteredVar& var) {
-    if (!var.ptr) return "";
-    switch (var.type) {
-        case VarType::Bool:
-            return *static_cast<const bool*>(var.ptr) ? "true" : "false";
-        case VarType::Int:
-            return std::to_string(*static_cast<const int*>(var.ptr));
-        case VarType::Float:
-            return orv::FormatGeneral(*static_cast<const float*>(var.ptr));
-        case VarType::String:
-            return *static_cast<const std::string*>(var.ptr);
-        default:
-            return "";
-    }
-}
-
 void AssignVariable(const RegisteredVar& var, const std::string& name, const std::string& value) {
     if (var.ptr) {
         try {
@@ -238,18 +222,28 @@ bool CallFunction(const std::string& line) {
 
 void DrawInputRow(IUIContext& ui, float width, bool& inputActive) {
     ui.BeginGroup();
-    // Focus goes to the next item: after EndGroup the last item is the group, which
-    // Dear ImGui 1.86 cannot focus.
-    if (state.refocus) {
+    // A window appearing in the same frame takes the focus from the console, so a request
+    // is renewed, a few frames at most, until the line has the keyboard.
+    constexpr int kFocusTries = 3;
+    static bool lineWasActive = false;
+    static int focusTries = 0;
+    if (state.refocus && !lineWasActive) {
+        // Focus goes to the next item: after EndGroup the last item is the group, which
+        // Dear ImGui 1.86 cannot focus.
         ImGui::SetWindowFocus();  // a click on the overlay took the focus away
         ui.SetKeyboardFocusHere(0);
-        state.refocus = false;
+        ++focusTries;
     }
     ui.SetNextItemWidth(width - 38.0f);
     ui.InputText("##Input", state.input, sizeof(state.input), ImGuiInputTextFlags_CallbackAlways,
                  CursorToEndAfterAccept);
+    lineWasActive = ui.IsItemActive();
+    if (!state.refocus || lineWasActive || focusTries >= kFocusTries) {
+        state.refocus = false;
+        focusTries = 0;
+    }
     // Enter ends the edit inside InputText, so "active" includes ending this frame.
-    inputActive = ui.IsItemActive() || ui.IsItemDeactivated();
+    inputActive = lineWasActive || ui.IsItemDeactivated();
     state.inputMin = ui.GetItemRectMin();
     state.inputSize = ui.GetItemRectSize();
     ui.SameLine(0.0f, 6.0f);
@@ -334,6 +328,14 @@ bool DebugModeOn() {
     }
 }
 
+// A console that was not drawn last frame has just opened: its line takes the keyboard.
+void FocusLineWhenOpened() {
+    static int lastDrawnFrame = -1;
+    const int frame = ImGui::GetFrameCount();
+    if (frame != lastDrawnFrame + 1) state.refocus = true;
+    lastDrawnFrame = frame;
+}
+
 }  // namespace
 
 Console* g_console = ObjectPool<Console>::Acquire();
@@ -356,13 +358,14 @@ void RunConsoleLine(const std::string& line) {
     SplitAssignment(line, name, value);
     if (const RegisteredVar* var = FindVariableByShortName(name)) {
         if (value.empty())
-            LOG.Info(name + " = " + ValueText(*var), 0);
+            LOG.Info(name + " = " + VariableValueText(*var), 0);
         else
             AssignVariable(*var, name, value);
         return;
     }
     if (CallFunction(line)) return;
-    LOG.Input("Executed command: " + line, 0);
+    // An unknown command is answered by the commands' own warning alone.
+    if (ConsoleCommands::HasCommand(line)) LOG.Input("Executed command: " + line, 0);
     ConsoleCommands::ExecuteCommand(line);
 }
 
@@ -418,6 +421,7 @@ void DrawConsoleLog(const std::deque<LogEntry>& logs, std::uint64_t changes, con
 void Console::DrawConsole() {
     IUIContext* context = g_UIContext;
     if (!context || !DebugModeOn()) return;
+    FocusLineWhenOpened();
     IUIContext& ui = *context;
     ui.SetNextWindowBgAlpha(0.9f);
     ui.SetNextWindowPos(ImVec2(0, 0), kCondFirstUseEver);
@@ -434,6 +438,7 @@ void Console::DrawConsole() {
             if (inputActive && ui.IsKeyPressed(kKeyEnter) && state.selected < 0) {
                 const std::string line = state.input;
                 ClearInput();
+                state.refocus = true;  // Enter ended the edit; the next line is typed at once
                 RunConsoleLine(line);
             }
             DrawSuggestionOverlay(ui);

@@ -38,7 +38,27 @@ constexpr float kHideDelay = 0.3f;
 constexpr int kCondAlways = 1;
 constexpr int kWindowFlags = 11;  // no title bar, no resize, no scrollbar
 constexpr int kEnterReturnsTrue = 32;
-constexpr const char* kNewFileText = "// Created via Content Browser\n";
+constexpr const char* kDeleteConfirm = "Delete File?";
+constexpr ImU32 kFallbackIconColour = IM_COL32(200, 200, 200, 255);
+
+// What quick-create offers; a new file holds one comment line in its own language.
+struct NewItemKind {
+    const char* label;
+    const char* kind;  // the extension, or "/" for a folder
+    const char* text;
+};
+const NewItemKind kNewItemKinds[] = {
+    {"Script (.lua)", ".lua", "-- Created via Content Browser\n"},
+    {"Shader (.glsl)", ".glsl", "// Created via Content Browser\n"},
+    {"Config (.cfg)", ".cfg", "// Created via Content Browser\n"},
+    {"Folder", "/", ""},
+};
+
+const char* NewFileText(const std::string& kind) {
+    for (const NewItemKind& k : kNewItemKinds)
+        if (kind == k.kind) return k.text;
+    return "";
+}
 
 struct Suffix {
     std::string_view suffix;
@@ -60,6 +80,7 @@ const std::unordered_map<std::string, const char*> kExtensions = {
 ContentBrowserState browser;
 std::string pendingFolder;  // the folder to show from the next frame on
 bool reopenContextMenu = false;
+bool openDeleteConfirm = false;
 
 std::string Lower(std::string text) {
     for (char& c : text)
@@ -212,14 +233,7 @@ void DrawToolbar(IUIContext& ui) {
 
 void DrawQuickCreatePopup(IUIContext& ui) {
     if (ui.BeginPopup("QuickCreatePopup")) {
-        const struct {
-            const char* label;
-            const char* kind;
-        } kinds[] = {{"Script (.lua)", ".lua"},
-                     {"Shader (.glsl)", ".glsl"},
-                     {"Config (.cfg)", ".cfg"},
-                     {"Folder", "/"}};
-        for (const auto& k : kinds)
+        for (const NewItemKind& k : kNewItemKinds)
             if (ui.Selectable(k.label)) browser.pendingKind = k.kind;
         ui.EndPopup();
     }
@@ -245,7 +259,7 @@ void CreatePendingItem() {
     if (browser.pendingCreate == "/") {
         if (!fs::create_directory(path, ec) && !ec) ec = std::make_error_code(std::errc::file_exists);
     } else {
-        ec = CreateNewFile(path, kNewFileText);
+        ec = CreateNewFile(path, NewFileText(browser.pendingCreate));
     }
     if (ec) {
         Report("[ContentBrowser] Cannot create " + path.string() + ": " + ec.message());
@@ -319,6 +333,20 @@ struct TileFrame {
     std::unordered_set<std::string> missingIcons;
 };
 
+// Without its icon image an entry still shows what it is: a folder or a page.
+void DrawFallbackIcon(IUIContext& ui, bool folder) {
+    const ImVec2 at = ui.GetItemRectMin();
+    const auto point = [&](float x, float y) { return ImVec2(at.x + x, at.y + y); };
+    ImDrawList* list = ui.GetWindowDrawList();
+    if (folder) {
+        list->AddRectFilled(point(12, 18), point(30, 26), kFallbackIconColour, 2.0f);
+        list->AddRectFilled(point(12, 23), point(52, 48), kFallbackIconColour, 2.0f);
+        return;
+    }
+    list->AddRect(point(19, 10), point(45, 54), kFallbackIconColour, 2.0f, 0, 2.0f);
+    for (float y = 22; y <= 42; y += 10) list->AddLine(point(25, y), point(39, y), kFallbackIconColour, 2.0f);
+}
+
 void DrawTile(IUIContext& ui, const fs::directory_entry& entry, const std::string& name, const ImVec2& tile,
               int index, TileFrame& frame, const ContenBrowser::OpenFile& onOpen) {
     const bool folder = IsFolder(entry);
@@ -326,10 +354,12 @@ void DrawTile(IUIContext& ui, const fs::directory_entry& entry, const std::strin
     ui.SetCursorScreenPos(tile);
     ui.PushID(index);  // image buttons of one icon would share an id otherwise
     ui.BeginGroup();
-    if (texture)
+    if (texture) {
         ui.ImageButton("##tile", texture, ImVec2(kIcon, kIcon));
-    else
-        ui.Button("??", ImVec2(kIcon, kIcon));
+    } else {
+        ui.Button("##tile", ImVec2(kIcon, kIcon));
+        DrawFallbackIcon(ui, folder);
+    }
     const bool hovered = ui.IsItemHovered();
     if (hovered) ui.SetTooltip("%s", name.c_str());
     if (ui.IsItemClicked(1)) {
@@ -371,11 +401,9 @@ void DrawContextMenu(IUIContext& ui) {
         Report("Copied script reference: " + reference);
     }
     if (ui.MenuItem("Open in Notepad")) OpenInNotepadPlusPlus(target.string());
-    if (ui.MenuItem("Delete File")) {
-        std::error_code ec;  // remove never takes a folder that holds anything
-        if (!fs::remove(target, ec) || ec)
-            Report("[ContentBrowser] Cannot delete " + target.string() + ": " +
-                   (ec ? ec.message() : "not found"));
+    if (ui.MenuItem("Delete File")) {  // asked first
+        browser.deleteTarget = target.string();
+        openDeleteConfirm = true;
     }
     if (ui.MenuItem("Rename")) {
         browser.renameMode = true;
@@ -388,6 +416,33 @@ void DrawContextMenu(IUIContext& ui) {
         if (ui.InputText("##rename", browser.nameBuffer, sizeof(browser.nameBuffer), kEnterReturnsTrue) &&
             RenameTo(target, browser.nameBuffer))
             browser.renameMode = false;
+    }
+    ui.EndPopup();
+}
+
+void DeleteEntry(const fs::path& target) {
+    std::error_code ec;  // remove never takes a folder that holds anything
+    if (!fs::remove(target, ec) || ec)
+        Report("[ContentBrowser] Cannot delete " + target.string() + ": " + (ec ? ec.message() : "not found"));
+}
+
+// The question before a delete, outside the drawer, so it stays while the drawer slides away.
+void DrawDeleteConfirm(IUIContext& ui) {
+    if (openDeleteConfirm) ui.OpenPopup(kDeleteConfirm);
+    openDeleteConfirm = false;
+    if (!ui.BeginPopupModal(kDeleteConfirm, ImGuiWindowFlags_AlwaysAutoResize)) return;
+    const fs::path target = browser.deleteTarget;
+    ui.TextUnformatted(("Delete " + target.filename().string() + "?").c_str());
+    bool answered = false;
+    if (ui.Button("Delete")) {
+        DeleteEntry(target);
+        answered = true;
+    }
+    ui.SameLine();
+    if (ui.Button("Cancel")) answered = true;
+    if (answered) {
+        browser.deleteTarget.clear();
+        ui.CloseCurrentPopup();
     }
     ui.EndPopup();
 }
@@ -477,12 +532,14 @@ void ContenBrowser::Draw(const ImVec2& scale, const ImVec2& /*unused*/, const Op
     IUIContext& ui = *context;
     const ImVec2 screen = ui.GetScreenSize();
     const float drawerHeight = 200.0f * scale.y;
-    if (!SlideDrawer(ui, screen, drawerHeight)) return;
-    ui.SetNextWindowBgAlpha(1.0f);
-    ui.SetNextWindowPos(ImVec2(0.0f, browser.drawerY), kCondAlways);
-    ui.SetNextWindowSize(ImVec2(screen.x, drawerHeight), kCondAlways);
-    if (ui.Begin("Content Browser", nullptr, kWindowFlags)) DrawBody(ui, drawerHeight, onOpen);
-    ui.End();
+    if (SlideDrawer(ui, screen, drawerHeight)) {
+        ui.SetNextWindowBgAlpha(1.0f);
+        ui.SetNextWindowPos(ImVec2(0.0f, browser.drawerY), kCondAlways);
+        ui.SetNextWindowSize(ImVec2(screen.x, drawerHeight), kCondAlways);
+        if (ui.Begin("Content Browser", nullptr, kWindowFlags)) DrawBody(ui, drawerHeight, onOpen);
+        ui.End();
+    }
+    DrawDeleteConfirm(ui);
     if (!pendingFolder.empty()) browser.current = pendingFolder;
     pendingFolder.clear();
 }

@@ -2,6 +2,7 @@
 #include "orvEditor/reporters.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "orvEditor/editor_globals.h"
 
@@ -109,7 +110,9 @@ void UIProgressReporter::Draw() {
 }
 
 void UIToastReporter::Push(const std::string& text, float duration) {
-    g_toastQueue.push_back(Toast{text, 0.0f, duration, true});
+    // A NaN or endless duration would never expire and hold back every later toast.
+    const bool usable = std::isfinite(duration) && duration > 0.0f;
+    g_toastQueue.push_back(Toast{text, 0.0f, usable ? duration : kDefaultToastSeconds, true});
 }
 
 void UIToastReporter::Draw() {

@@ -2,6 +2,7 @@
 // and the loader of start-up variable values.
 #include "orvEditor/ui_editor.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,12 +15,14 @@
 #include "orvCore/virtual_file_system.h"
 #include "orvEditor/canvas_ui.h"
 #include "orvEditor/console.h"
+#include "orvEditor/content_browser.h"
 #include "orvEditor/deformation_overlay.h"
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/editor_variables.h"
 #include "orvEditor/graph_variable_files.h"
 #include "orvEditor/input_callbacks.h"
 #include "orvEditor/lua_text.h"
+#include "orvEditor/node_editor.h"
 #include "orvEditor/object_pool.h"
 #include "orvEditor/panel_file.h"
 #include "orvEditor/panel_functions.h"
@@ -107,7 +110,20 @@ UIEditor::~UIEditor() {
     g_console = nullptr;
 }
 
+namespace {
+
+// The variables the libraries registered as they loaded, before start-up adds any.
+void LogVariablesRegisteredAtLoad() {
+    std::vector<std::string> names;
+    for (const auto& [name, var] : GetVarRegistry()) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    LogRegisteredVariables(names);
+}
+
+}  // namespace
+
 void UIEditor::InitEditor() {
+    LogVariablesRegisteredAtLoad();
     g_UIContext->Create();
     g_ProgressReporter = &g_UIProgressReporter;
     mc_ProgressReporter = &g_UIProgressReporter;
@@ -117,6 +133,7 @@ void UIEditor::InitEditor() {
     g_ProgramConfig.loadConfig(CONFIG::PATHS.editorConfigPath);
     LoadCanvasPanels("scripts/ui_panel.lua");
     LoadLocalVarsFromFile("scripts", g_GraphVariables);
+    GetContentBrowserState().openGraphScript = RequestOpenGraphScript;
     g_GameplayFunctions.InitGameplay();
     ActivateTool(0);
     g_ModelCreatorCore.Start();

@@ -63,7 +63,6 @@ const std::string kShowNodeEditor = "isShowNodeEditor", kDebugMode = "EnableDebu
                   kUIEditorMode = "ui_editor_mode", kDeformationMap = "showDeformationMap";
 
 const std::string kUndercutPanel = "Blocking undercuts";
-const ElementCallback kSelectElement = [](const std::string& id) { g_canvas.SelectElementById(id); };
 ContenBrowser g_contentBrowser;
 const ContenBrowser::OpenFile kNoOpenCallback;
 glm::ivec2 lastWindowSize(0, 0);
@@ -287,9 +286,7 @@ void ApplyStyleScale() {
 void EditorCanvasPass() {
     if (GetRegisteredVar<bool>(kUIEditorMode)) g_canvas.DrawEditor(canvasScale, canvasOrigin);
     g_canvas.DrawAllPanels(canvasScale, canvasOrigin);
-    // By index: an element's script may add free elements.
-    for (std::size_t i = 0; i < g_canvas.freeElements.size(); ++i)
-        g_canvas.freeElements[i]->Draw(canvasScale, canvasOrigin, kSelectElement);
+    g_canvas.DrawFreeElements(canvasScale, canvasOrigin);
     DrawViewCubeGizmo(canvasScale, canvasOrigin);
     publishedCanvasOrigin = canvasOrigin;
     publishedCanvasScale = canvasScale;
@@ -312,7 +309,10 @@ void UIEditor::UpdateWindowSize() {
 }
 
 void UIEditor::Inputs() {
-    if (g_UIContext->IsKeyPressed(kKeyGraveAccent)) consoleVisible = !consoleVisible;
+    // In a text field the grave accent is text, the console's own line included.
+    const ImGuiIO* io = g_UIContext->GetIO();
+    const bool typing = io != nullptr && io->WantTextInput;
+    if (!typing && g_UIContext->IsKeyPressed(kKeyGraveAccent)) consoleVisible = !consoleVisible;
     if (consoleVisible && g_console != nullptr) g_console->DrawConsole();
     static_cast<void>(GetRegisteredVar<bool>(kPerformanceMonitor));
     GuizmoDebugInfo(GetRegisteredVar<bool>(kGizmoDebugInfo));

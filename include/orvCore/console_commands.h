@@ -18,6 +18,8 @@ public:
     // remaining words; warns "Unknown command: <first word>" when none matches. A
     // blank line does nothing. Exceptions from handlers reach the caller.
     static void ExecuteCommand(const std::string& line);
+    // Whether ExecuteCommand would run a command for line (a blank line runs none).
+    static bool HasCommand(const std::string& line);
     // (Re)registers "get", "set" and "listvars" over the global variable registry.
     static void InitBuiltInCommands();
     // The table, for suggestions.

@@ -3,6 +3,7 @@
 // Thread-safe: the UI thread and the resource workers log at the same time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -31,6 +32,11 @@ public:
         CLEAR = 12,
         DESTROY = 13,
     };
+
+    // A log file truncated, replaced or rewritten by someone else, or a change of the working
+    // folder, is noticed at most this long after it happened; until then lines may still go
+    // to the old file and its line count.
+    static constexpr std::chrono::milliseconds kLogFileCheckInterval{50};
 
     struct LogEntry {
         LogLevel level;

@@ -2,8 +2,10 @@
 // UI-thread only: no lock guards it.
 #pragma once
 
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "orvCore/registered_var.h"
 
@@ -34,3 +36,20 @@ void SetVariableFromString(const RegisteredVar& var, const std::string& name, co
 // vec3/vec2 text did not scan or the type has no text form (nothing changed, nothing
 // printed). Int and float conversion failures throw as above.
 bool StoreVariableFromText(const RegisteredVar& var, const std::string& text);
+
+// A bool, int, float or string value as the console shows it ("true", "3", "2.5", the
+// text); "" for the other types and for an entry without storage.
+std::string VariableValueText(const RegisteredVar& var);
+
+// The registration log in the working folder: lines "[VAR] <name> = <value>".
+inline constexpr const char* kRegistryLogFile = "auto_registry_log.txt";
+
+// The names the registration log holds; empty when it cannot be read.
+std::set<std::string> RegistryLogNames();
+
+// Adds a "[VAR] name = value" line to the registration log for each registered name it
+// does not hold yet (line breaks in a value become blanks). The file is written whole, or
+// left as it was when that fails; nothing is written when no name is new.
+void LogRegisteredVariables(const std::vector<std::string>& names);
+// LogRegisteredVariables of the one name.
+void LogRegisteredVariable(const std::string& name);

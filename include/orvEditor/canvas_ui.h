@@ -25,11 +25,12 @@ struct UIPanel {
     float alpha = 1.0f;
     ImVec2 screenPos{0, 0};   // where the window was in the last frame it was open (not saved)
     ImVec2 screenSize{0, 0};  // its size then (not saved)
-    bool hasInitialPosition = false;
+    bool hasInitialPosition = false;  // set once the user placed the window in edit mode
     bool borderless =
         false;  // no title bar, resize, scroll bar, collapse or background; the switches are ignored
-    bool visible = true;
-    bool needsPlacement = false;  // next frame places the window at position and size (not saved)
+    bool visible = true;         // drawn at all: what scripts show and hide at run time
+    bool designVisible = true;   // visible as designed: what Save writes and Load restores
+    bool needsPlacement = true;  // next frame places the window at position and size (not saved)
     bool noTitleBar = false;
     bool noResize = false;
     bool noMove = false;
@@ -43,7 +44,8 @@ struct UIPanel {
 
     UIPanel() = default;
     // Copies name, geometry, constraints, style and hasInitialPosition and clones every
-    // element; the copy has an empty id, is visible and has every flag and switch clear.
+    // element; the copy has an empty id, is visible, is placed on its first frame and has
+    // every other flag and switch clear.
     UIPanel(const UIPanel& other);
     UIPanel& operator=(const UIPanel& other);
     // Moving keeps every field, so growing or erasing panels loses nothing.
@@ -61,10 +63,15 @@ public:
     int selectedPanel = -1;                                // index into panels, -1 for none
     int selectedElement = -1;                              // index into that panel's elements, -1 for none
 
-    // Draws every visible panel and its elements. Scripts the elements start may add
-    // panels and elements or ask for deletions; deletions wait for the end of the pass.
+    // Draws every visible panel and its elements. A panel's window keeps no Dear ImGui saved
+    // settings; it is placed at its design when the display, the canvas scale or the UI
+    // scale change, and only the user's move or resize in edit mode changes the design.
+    // Scripts the elements start may add panels and elements or ask for deletions;
+    // deletions wait for the end of the pass.
     // Throws std::runtime_error when "DarkStyle" or "ui_editor_mode" is missing.
     void DrawAllPanels(ImVec2& canvasScale, ImVec2& canvasOrigin);
+    // Draws the free elements with the selection callback.
+    void DrawFreeElements(const ImVec2& canvasScale, const ImVec2& canvasOrigin);
     // The UI Editor window: creates panels, adds elements to the selected panel, lists
     // every panel and element, edits the selection, saves and loads the panel file.
     // Runs before DrawAllPanels in the frame. The arguments are DrawAllPanels' own.
@@ -88,10 +95,12 @@ private:
     void RemovePanelNow(int panelIndex);
 
     bool drawing = false;
+    ImVec2 lastDisplay{-1.0f, -1.0f};  // what the panels were last placed for
+    ImVec2 lastCanvasScale{-1.0f, -1.0f};
     std::vector<const UIElement*> pendingElements;
     std::vector<int> pendingPanels;
     std::string title;  // kept between frames so drawing builds no string
-    ElementCallback selectCallback;
+    ElementCallback selectCallback = [this](const std::string& elementId) { SelectElementById(elementId); };
 };
 
 extern CanvasUI g_canvas;
@@ -99,9 +108,13 @@ extern CanvasUI g_canvas;
 // The design grid over the current window: lines every factor * 20 pixels, when
 // "ui_show_greed_canvas" is on.
 void DrawCanvasGrid(ImDrawList* drawList, float factor);
-// On a left click outside every visible panel of that name (at the UI scale, borders
-// inside), hides them all.
+// On a left click outside the rectangle every visible panel of that name was last drawn at
+// (borders inside), hides them all.
 void HidePanelsOnOutsideClick(std::string panelName);
+
+// Where a panel's content starts, in canvas units from its window's top-left: below the
+// title bar and inside the window padding.
+ImVec2 ContentOrigin(const UIPanel& panel, const ImVec2& canvasScale);
 
 // label up to its first '#'.
 std::string LabelWithoutId(const std::string& label);

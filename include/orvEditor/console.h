@@ -37,7 +37,7 @@ struct ConsoleState {
     std::vector<std::string> suggestions;  // "[script] ", "[var] " or "[func:args] " + name
     int selected = -1;                     // index into suggestions, -1 for none
     bool filterOpen = false;
-    bool refocus = false;  // give the input line keyboard focus next frame
+    bool refocus = false;  // give the input line the keyboard (asked for until it has it)
     ImVec2 inputMin, inputSize;
     std::map<int, bool> levelFilter;  // levels 0 to 13; other levels are never shown
 };

@@ -33,6 +33,7 @@ struct ContentBrowserState {
     std::string pendingKind;    // ".lua", ".glsl", ".cfg" or "/" chosen this frame
     std::string pendingCreate;  // the kind to create after the tiles
     bool newItemRename = false;
+    std::string deleteTarget;  // the file whose deletion waits for the user's answer
     float drawerY = -1.0f;  // below 0: not placed yet (the screen height on first draw)
     bool visible = false;
     float hideTimer = 0.0f;

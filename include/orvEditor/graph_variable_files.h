@@ -30,6 +30,16 @@ void WriteVarToVarsFile(NodeGraphExecutor& executor, const std::string& name, co
 // standard output) only when an entry was removed.
 void RemoveVarFromVarsFile(const std::string& name, const std::string& scriptPath);
 
+// While one lives, the variables files changed above are read once and written once, whole,
+// when the outermost batch ends, so a script declaring many variables costs one write.
+class VarsFileBatch {
+public:
+    VarsFileBatch();
+    ~VarsFileBatch();
+    VarsFileBatch(const VarsFileBatch&) = delete;
+    VarsFileBatch& operator=(const VarsFileBatch&) = delete;
+};
+
 // Registers the variables of every "_vars.lua" file below folder: on disk below "../"
 // folder (where they are saved), then in the archives below folder "/". A file that fails
 // is reported and registers nothing; the last registration of a name stands.

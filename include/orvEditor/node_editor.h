@@ -67,6 +67,19 @@ void DrawNodeEditorProperties();
 // Opens a graph script into g_GraphExecutor: clears its nodes, links and selection, sets
 // next id 1, its script path and name and the editor's current path, then loads the file.
 void OpenGraphScript(const std::string& scriptPath);
+// Opens the script at once when the edited graph has no unsaved changes; otherwise the
+// Node Editor first asks whether to save them, discard them or cancel.
+void RequestOpenGraphScript(const std::string& scriptPath);
+// "Close" the same way: hides the Node Editor, asking first about unsaved changes.
+void RequestCloseNodeEditor();
+// The answer to the question: save first (a failed save keeps the graph open and does
+// nothing more), then go on with the waiting open or close unless cancelled.
+void AnswerUnsavedChanges(bool save, bool proceed);
+// The edited graph as the data form stores it, less the empty properties that reading a
+// node inserts; empty for a graph without nodes and links.
+std::string GraphSnapshot();
+// Whether the edited graph differs from the one last opened or saved.
+bool HasUnsavedChanges();
 
 // Where "Save Graph" writes the graph opened from scriptPath: its data form (the path less
 // ".graph.lua", or less its extension, plus ".graph.lua") and its code form, named after
@@ -78,10 +91,19 @@ struct GraphSavePaths {
 };
 GraphSavePaths GraphSavePathsFor(const std::string& scriptPath);
 
-// "Save Graph": nothing without a current script path; otherwise the data form, then the
-// code form once its folder exists (a folder that cannot be made is reported, and the
-// code form skipped).
-void SaveEditedGraph();
+// The path a new graph saved under a typed Script Name takes, "../scripts/<name>.graph.lua"
+// (a typed ".graph.lua" or ".lua" ending is not repeated); empty when the name is not one
+// plain file name.
+std::string NewGraphScriptPath(const std::string& scriptName);
+
+// "Save Graph": the data form, then the code form, beside the current script; a graph
+// without one is saved under its Script Name as a new script (never over an existing
+// file), which becomes the current script. Every outcome shows a toast and logs a line
+// with the path. True when both forms were written.
+bool SaveEditedGraph();
+
+// Moves the node so that it lies inside the canvas area drawn last frame.
+void KeepNodeInView(std::int32_t id);
 
 // Removes the node with every link naming it; the last variable node of a name takes its
 // variable along (declared names, g_GraphVariables, the current script's variables file).

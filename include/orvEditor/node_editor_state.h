@@ -14,10 +14,19 @@ struct LinkDrag {
     std::string sourcePin;
 };
 
+// What waits for the answer to the unsaved-changes question.
+enum class PendingAction { None, Open, Close };
+
 struct NodeEditorState {
     std::string currentScriptPath;  // the graph script being edited
+    std::string savedSnapshot;      // the graph as last opened or saved (GraphSnapshot)
+    PendingAction pendingAction = PendingAction::None;
+    std::string pendingPath;  // the script to open once answered
+    bool askUnsaved = false;  // the question opens in the next frame
     ImVec2 panOffset;
     ImVec2 canvasOrigin;     // screen position of canvas (0, 0) in the last frame drawn
+    ImVec2 canvasMin;        // the canvas's visible screen rectangle in the last frame drawn
+    ImVec2 canvasMax;
     ImVec2 newNodePosition;  // canvas coordinates
     char searchBuffer[128] = "";
     bool showGlobalVars = false;

@@ -17,12 +17,18 @@ inline constexpr const char* kUITextureListPath = "../configs/ui_textures.lua";
 
 // Writes every panel to path whole (a temporary file renamed over it), then adds the
 // button styles' textures to the UI texture list. A failed write reports
-// "Cannot open file for writing: " + path on standard error and keeps the old file.
-void SaveCanvasPanels(const std::string& path);
+// "Cannot open file for writing: " + path on standard error, keeps the old file and gives false.
+bool SaveCanvasPanels(const std::string& path);
 // Replaces the canvas with the panels of the file at path (the disk copy, where a bare
-// "scripts/..." lives in "../scripts/...", else the archives' copy), clearing the selection.
-// Any failure is reported on standard error and leaves the canvas as it was. Never throws.
-void LoadCanvasPanels(const std::string& path);
+// "scripts/..." lives in "../scripts/...", else the archives' copy), clearing the selection;
+// true then. Any failure is reported on standard error and leaves the canvas as it was.
+// Never throws.
+bool LoadCanvasPanels(const std::string& path);
+
+// True when the canvas's design differs from what it was at the last save or load.
+bool CanvasHasUnsavedChanges();
+// Takes the canvas's design as it is now as the saved one.
+void MarkCanvasSaved();
 
 // The text SaveCanvasPanels writes for these panels.
 std::string PanelFileText(const std::vector<UIPanel>& panels);

@@ -24,10 +24,14 @@ public:
     void Draw() override;
 };
 
+// How long a toast shows when its duration is not a finite positive number (seconds).
+inline constexpr float kDefaultToastSeconds = 3.0f;
+
 // Both libraries' toast interfaces over the one toast queue.
 class UIToastReporter final : public IToastReporter, public IModelCreatorToastReporter {
 public:
-    // Queues text to be shown for duration seconds after the toasts before it.
+    // Queues text to be shown for duration seconds after the toasts before it; a duration
+    // that is not a finite positive number gives kDefaultToastSeconds.
     void Push(const std::string& text, float duration) override;
     // DrawToasts at offset (20, 40) with the maximum size (600, 300).
     void Draw() override;

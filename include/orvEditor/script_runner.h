@@ -12,13 +12,27 @@ struct RunStatus;
 
 // Starts the graph script found under that file name (archives' "scripts/" first, then
 // "../scripts" on disk). With safeMode, an empty scene or no selection shows a toast
-// instead. Never throws; failures are reported on standard error. elementId is unused.
+// instead. Never throws; failures go to ReportScriptError. elementId is unused.
 void RunLuaScript(const std::string& scriptName, const std::string& elementId, bool safeMode);
 // RunLuaScript with copies of the arguments (the registered and Lua-visible form).
 void LuaCall_RunScript(std::string scriptName, std::string elementId, bool safeMode);
 // Runs the first node named nodeName of the running script of that name; nothing when
 // either is missing.
 void LuaCall_TriggerScriptNode(const std::string& scriptName, const std::string& nodeName);
+
+// Logs a script's error (so the console and the log file show it); while a UserAction
+// lives, a toast shows it too.
+void ReportScriptError(const std::string& message);
+
+// Marks what runs while it lives as started by the user's click: its script errors also
+// show as toasts.
+class UserAction {
+public:
+    UserAction();
+    ~UserAction();
+    UserAction(const UserAction&) = delete;
+    UserAction& operator=(const UserAction&) = delete;
+};
 
 // The archive key or disk path ('/' separators) of the first file whose last path
 // component is scriptName; names with a folder part never match.

@@ -65,4 +65,5 @@ public:
     // keep their defaults.
     std::unique_ptr<UIElement> Clone() const override;
     void DrawSettings(IUIContext& ui) override;
+    void ClampValues(const ValueReport& report) override;
 };

@@ -15,6 +15,8 @@ class IUIContext;
 // What a panel hands every element: called with the element's id when the user clicks it
 // in edit mode (and by a button clicked in run mode).
 using ElementCallback = std::function<void(const std::string&)>;
+// Told the name of each field whose value ClampValues changed; may be empty.
+using ValueReport = std::function<void(const char* field)>;
 
 // The style block of an element; colours are packed (red in the low byte, alpha high).
 struct UIElementStyle {
@@ -36,7 +38,7 @@ public:
     ImVec2 size{0, 0};      // unscaled units
     bool safeMode = true;   // passed to the script runner with the element's script
     std::string name;       // display name; what FindElementByName compares
-    bool selected = false;  // draws the gold selection outline, in run mode too
+    bool selected = false;  // the canvas's selection; draws the gold outline in edit mode
 
     UIElement() = default;
 
@@ -54,6 +56,9 @@ public:
     virtual void DrawSettings(IUIContext& ui) = 0;
     // The element's own style block, or null when it has none.
     virtual void* GetStyle() { return nullptr; }
+    // Brings every value Dear ImGui draws within what it draws safely (finite, in range;
+    // a value that is not a number takes the field's default), reporting each field changed.
+    virtual void ClampValues(const ValueReport& report);
 
     // The shared "General Properties" rows: position, size, colours, alpha, rounding, padding.
     void DrawGeneralProperties(IUIContext& ui);
@@ -63,11 +68,14 @@ protected:
     UIElement(const UIElement&) = default;
     UIElement& operator=(const UIElement&) = default;
 
-    // Run right after the element's main item, whose hover and active state it reads: in edit
-    // mode a left or right click selects (onScript), a left drag moves, a right drag resizes
-    // (never below 20); the outline shows whenever selected. Throws when "ui_editor_mode" is missing.
-    void EditModeInteraction(const ImVec2& scale, const ImVec2& screenPos, const ImVec2& screenSize,
+    // Run first in Draw; leaves the cursor at screenPos. In edit mode a hit area over the element's rectangle
+    // takes the mouse, so the element's own item neither hovers nor activates; a left or right press selects
+    // (onScript), a left drag moves and a right drag resizes (never below 20) by the pointer's movement since
+    // the press. True in edit mode. Throws when "ui_editor_mode" is missing.
+    bool EditModeInteraction(const ImVec2& scale, const ImVec2& screenPos, const ImVec2& screenSize,
                              const ElementCallback& onScript);
+    // Run last in Draw: the gold outline when selected in edit mode.
+    void DrawSelectionOutline(const ImVec2& screenPos, const ImVec2& screenSize) const;
 };
 
 // The element's rectangle on screen: top-left position * scale + origin, size * scale.

@@ -30,6 +30,7 @@ public:
     void Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback onScript) override;
     std::unique_ptr<UIElement> Clone() const override;
     void DrawSettings(IUIContext& ui) override;
+    void ClampValues(const ValueReport& report) override;
     // The cross-fade progress: 0 just after a switch, 1 once faded (and without a fade).
     float FadeProgress() const;
 

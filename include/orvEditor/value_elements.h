@@ -55,6 +55,7 @@ public:
     void Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback onScript) override;
     std::unique_ptr<UIElement> Clone() const override;
     void DrawSettings(IUIContext& ui) override;
+    void ClampValues(const ValueReport& report) override;
 
 private:
     std::string childId;  // kept between frames so drawing builds no string
@@ -91,7 +92,8 @@ public:
     // The selection is independent of the source's.
     std::unique_ptr<UIElement> Clone() const override;
     void DrawSettings(IUIContext& ui) override;
-    // The count raised to 1, options appended ("New Option") or cut to it.
+    void ClampValues(const ValueReport& report) override;
+    // The count raised to 1 and capped by MaxElementItems, options appended ("New Option") or cut to it.
     void SetOptionsCount(int count);
 
 private:
@@ -117,6 +119,7 @@ public:
     // The value is independent of the source's.
     std::unique_ptr<UIElement> Clone() const override;
     void DrawSettings(IUIContext& ui) override;
+    void ClampValues(const ValueReport& report) override;
 };
 
 class UISliderInt : public UISlider<int, UISliderInt> {
@@ -143,6 +146,7 @@ public:
     void Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback onScript) override;
     std::unique_ptr<UIElement> Clone() const override;
     void DrawSettings(IUIContext& ui) override;
+    void ClampValues(const ValueReport& report) override;
 };
 
 // A 3-float drag at "drag_float_speed"; hides the cursor while it is dragged.
@@ -159,6 +163,7 @@ public:
     void Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback onScript) override;
     std::unique_ptr<UIElement> Clone() const override;
     void DrawSettings(IUIContext& ui) override;
+    void ClampValues(const ValueReport& report) override;
 };
 
 class UIInputTextArea : public UIElement {
@@ -177,6 +182,7 @@ public:
     void Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback onScript) override;
     std::unique_ptr<UIElement> Clone() const override;
     void DrawSettings(IUIContext& ui) override;
+    void ClampValues(const ValueReport& report) override;
 };
 
 class UIProgressBar : public UIElement {
@@ -187,6 +193,7 @@ public:
     void Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback onScript) override;
     std::unique_ptr<UIElement> Clone() const override;
     void DrawSettings(IUIContext& ui) override;
+    void ClampValues(const ValueReport& report) override;
 };
 
 class UISeparator : public UIElement {
@@ -200,6 +207,7 @@ public:
     void Draw(const ImVec2& scale, const ImVec2& origin, ElementCallback onScript) override;
     std::unique_ptr<UIElement> Clone() const override;
     void DrawSettings(IUIContext& ui) override;
+    void ClampValues(const ValueReport& report) override;
 };
 
 // The check box's square for a screen rectangle at a scale: side min(0.8 height, width),

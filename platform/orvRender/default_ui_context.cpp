@@ -8,6 +8,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui_internal.h>
 
+#include <cfloat>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -387,6 +388,10 @@ bool DefaultUIContext::BeginPopup(const char* id, int flags) {
     if (!HaveFrame()) return false;
     return ImGui::BeginPopup(id, flags);
 }
+bool DefaultUIContext::BeginPopupModal(const char* name, int flags) {
+    if (!HaveFrame()) return false;
+    return ImGui::BeginPopupModal(name, nullptr, flags);
+}
 void DefaultUIContext::EndPopup() {
     CloseWindowOfKind(WindowKind::Popup, "EndPopup");
 }
@@ -616,15 +621,26 @@ ImVec2 DefaultUIContext::GetItemRectMax() {
 ImVec2 DefaultUIContext::GetItemRectSize() {
     return ImGui::GetItemRectSize();
 }
+// Outside a frame ImGui has no current font (none before the first frame, a freed one after
+// a font reload): measures then use the UI font at its own size, or nothing before Create.
 ImVec2 DefaultUIContext::CalcTextSize(const char* text, const char* textEnd, bool hideAfterHashes,
                                       float wrapWidth) {
-    return ImGui::CalcTextSize(text, textEnd, hideAfterHashes, wrapWidth);
+    if (HaveFrame()) return ImGui::CalcTextSize(text, textEnd, hideAfterHashes, wrapWidth);
+    if (!created || ui_Font == nullptr) return ImVec2(0.0f, 0.0f);
+    const char* end = hideAfterHashes ? ImGui::FindRenderedTextEnd(text, textEnd) : textEnd;
+    const float size = GetTextLineHeight();
+    if (text == end) return ImVec2(0.0f, size);
+    ImVec2 measured = ui_Font->CalcTextSizeA(size, FLT_MAX, wrapWidth, text, end);
+    measured.x = IM_FLOOR(measured.x + 0.99999f);  // as ImGui rounds it
+    return measured;
 }
 float DefaultUIContext::GetTextLineHeight() {
-    return ImGui::GetTextLineHeight();
+    if (HaveFrame()) return ImGui::GetTextLineHeight();
+    return created && ui_Font ? ui_Font->FontSize * ImGui::GetIO().FontGlobalScale : 0.0f;
 }
 float DefaultUIContext::GetTextLineHeightWithSpacing() {
-    return ImGui::GetTextLineHeightWithSpacing();
+    if (HaveFrame()) return ImGui::GetTextLineHeightWithSpacing();
+    return created ? GetTextLineHeight() + ImGui::GetStyle().ItemSpacing.y : 0.0f;
 }
 
 // Identifier, style and font stacks.

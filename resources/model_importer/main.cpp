@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <assimp/Importer.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -21,10 +22,10 @@ namespace {
 
 namespace protocol = orv::res::import_protocol;
 
-// The model service's flags, plus validation, which turns out-of-range indices into an error.
+// The model service's flags. Not Assimp's validation: it refuses a whole file for one mesh
+// without faces or vertices, which point clouds and files with an empty part have.
 constexpr unsigned kImportFlags = aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices |
-                                  aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_FlipUVs |
-                                  aiProcess_ValidateDataStructure;
+                                  aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_FlipUVs;
 
 // Reads exactly size bytes; false at the end of the input or on an error.
 bool ReadExactly(void* data, std::size_t size) {
@@ -89,6 +90,37 @@ private:
     std::string buffer;
 };
 
+// Keeps only the faces whose index arrays are there and point into the mesh's vertices.
+void DropBrokenFaces(aiMesh& mesh) {
+    unsigned kept = 0;
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+        aiFace& face = mesh.mFaces[f];
+        const unsigned* indices = face.mIndices;
+        const bool present = indices || face.mNumIndices == 0;
+        if (!present || std::any_of(indices, indices + face.mNumIndices,
+                                    [&](unsigned i) { return i >= mesh.mNumVertices; }))
+            continue;
+        // Swapped, not copied: the dropped faces stay in the array and are freed with it.
+        std::swap(mesh.mFaces[kept].mNumIndices, face.mNumIndices);
+        std::swap(mesh.mFaces[kept].mIndices, face.mIndices);
+        ++kept;
+    }
+    mesh.mNumFaces = kept;
+}
+
+// Makes the scene safe to walk: every count covered by its array, every face index within its
+// mesh's vertices. A mesh without its vertex array becomes empty; nothing else is refused.
+void RepairScene(aiScene& scene) {
+    if (!scene.mMeshes) scene.mNumMeshes = 0;
+    for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+        aiMesh* mesh = scene.mMeshes[m];
+        if (!mesh) continue;
+        if (!mesh->mVertices) mesh->mNumVertices = 0;
+        if (!mesh->mFaces) mesh->mNumFaces = 0;
+        DropBrokenFaces(*mesh);
+    }
+}
+
 void WriteVector(ReplyWriter& out, const aiVector3D* values, unsigned i, aiVector3D fallback) {
     const aiVector3D v = values ? values[i] : fallback;
     const float xyz[3] = {v.x, v.y, v.z};
@@ -121,19 +153,29 @@ void WriteMesh(ReplyWriter& out, const aiMesh& mesh, const aiString& name) {
     }
 }
 
-// The meshes depth first, node meshes before children, as the service has always ordered them.
-void WriteScene(ReplyWriter& out, const aiScene& scene) {
-    std::vector<std::pair<const aiMesh*, const aiNode*>> meshes;
+using SceneMeshes = std::vector<std::pair<const aiMesh*, const aiNode*>>;
+
+// The non-empty meshes depth first, node meshes before children, as the service has always
+// ordered them, each with its node. A mesh without faces is its vertices alone.
+SceneMeshes MeshesOf(const aiScene& scene) {
+    SceneMeshes meshes;
     std::vector<const aiNode*> stack{scene.mRootNode};
     while (!stack.empty()) {
         const aiNode* node = stack.back();
         stack.pop_back();
-        for (unsigned i = 0; i < node->mNumMeshes; ++i) {
+        for (unsigned i = 0; node->mMeshes && i < node->mNumMeshes; ++i) {
             if (node->mMeshes[i] >= scene.mNumMeshes) continue;  // a broken file's dangling index
-            meshes.emplace_back(scene.mMeshes[node->mMeshes[i]], node);
+            const aiMesh* mesh = scene.mMeshes[node->mMeshes[i]];
+            if (mesh && mesh->mNumVertices > 0) meshes.emplace_back(mesh, node);
         }
-        for (unsigned c = node->mNumChildren; c-- > 0;) stack.push_back(node->mChildren[c]);
+        for (unsigned c = node->mNumChildren; node->mChildren && c-- > 0;) {
+            if (node->mChildren[c]) stack.push_back(node->mChildren[c]);
+        }
     }
+    return meshes;
+}
+
+void WriteMeshes(ReplyWriter& out, const SceneMeshes& meshes) {
     std::uint64_t size = 12;
     for (const auto& [mesh, node] : meshes) {
         size += 16 + std::strlen(node->mName.C_Str()) + std::uint64_t{mesh->mNumVertices} * protocol::kFloatsPerVertex * 4 +
@@ -154,6 +196,24 @@ void WriteRefusal(ReplyWriter& out, const std::string& error) {
     out.Text(error);
 }
 
+bool Usable(const aiScene* scene) {
+    return scene && !(scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) && scene->mRootNode;
+}
+
+// Reads the file without post-processing, repairs what the steps would trip over, then runs
+// them and repairs again, so the reply never carries what a step broke either.
+const aiScene* Import(Assimp::Importer& importer, const std::vector<std::uint8_t>& bytes,
+                      const std::string& hint) {
+    const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), 0, hint.c_str());
+    if (!Usable(scene)) return nullptr;
+    // The importer hands out its scene as const, yet its own steps change it in place.
+    RepairScene(const_cast<aiScene&>(*scene));
+    scene = importer.ApplyPostProcessing(kImportFlags);
+    if (!Usable(scene)) return nullptr;
+    RepairScene(const_cast<aiScene&>(*scene));
+    return scene;
+}
+
 }  // namespace
 
 int main() {
@@ -167,12 +227,15 @@ int main() {
     std::vector<std::uint8_t> bytes;
     while (ReadRequest(hint, bytes)) {
         Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), kImportFlags, hint.c_str());
         ReplyWriter out;
-        if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
+        const aiScene* scene = Import(importer, bytes, hint);
+        const SceneMeshes meshes = scene ? MeshesOf(*scene) : SceneMeshes();
+        if (!scene) {
             WriteRefusal(out, importer.GetErrorString());
+        } else if (meshes.empty()) {
+            WriteRefusal(out, "the file holds no mesh with vertices");
         } else {
-            WriteScene(out, *scene);
+            WriteMeshes(out, meshes);
         }
     }
     return 0;

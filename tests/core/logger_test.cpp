@@ -169,8 +169,8 @@ TEST_F(LoggerTest, LineFeedsInsideMessagesCount) {
 }
 
 // The logger keeps a line count between messages; each case changes the file (or
-// the working folder) behind its back after `before` messages, then logs `after`
-// more and expects the lines the real file then holds.
+// the working folder) behind its back after `before` messages, waits out the logger's
+// check interval, then logs `after` more and expects the lines the real file then holds.
 struct ChangeCase {
     const char* name;
     int before;
@@ -216,6 +216,7 @@ TEST_F(LoggerTest, FileChangedBehindItsBackIsTrimmedCorrectly) {
         TestLogger logger;
         for (int i = 0; i < c.before; ++i) logger.String("before");
         c.change(folder);
+        std::this_thread::sleep_for(TestLogger::kLogFileCheckInterval + std::chrono::milliseconds(20));
         for (int i = 0; i < c.after; ++i) logger.String("after");
         EXPECT_EQ(ReadLines("_log.cn").size(), c.expectedLines);
     }

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "orvCore/file_io.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -171,6 +176,42 @@ TEST(VariableRegistry, TypeTexts) {
                                                                 {VarType::Vec2, "vec2"},
                                                                 {VarType::Float4, ""}};
     for (const auto& [type, text] : cases) EXPECT_EQ(VarTypeText(type), text);
+}
+
+// The registration log in the working folder: one "[VAR] name = value" line per name,
+// added to what the file holds, never twice; names it could not give back and unknown
+// names are left out; nothing is written when no name is new.
+TEST(VariableRegistry, RegistrationLogRecordsEachNameOnce) {
+    orv::test::ScratchFolder folder;
+    orv::test::ScopedWorkingDirectory inFolder(folder.path());
+    bool flag = true;
+    int count = 7;
+    float ratio = 2.5f;
+    std::string title = "two\nlines";
+    std::vector<int> list = {1};
+    RegisterVariable("log_flag", &flag, VarType::Bool);
+    RegisterVariable("log_count", &count, VarType::Int);
+    RegisterVariable("log_ratio", &ratio, VarType::Float);
+    RegisterVariable("log_title", &title, VarType::String);
+    RegisterVariable("log_list", &list, VarType::VectorInt);
+    RegisterVariable("log = odd", &count, VarType::Int);
+    std::ofstream(kRegistryLogFile) << "[VAR] log_count = 1";  // from an earlier run, no line end
+
+    LogRegisteredVariables({"log_flag", "log_count", "log_ratio", "log_title", "log_list", "log = odd",
+                            "log_missing", "log_flag"});
+    LogRegisteredVariable("log_ratio");
+    std::string log;
+    ASSERT_TRUE(orv::ReadRegularFile(kRegistryLogFile, log));
+    EXPECT_EQ(log,
+              "[VAR] log_count = 1\n"
+              "[VAR] log_flag = true\n"
+              "[VAR] log_ratio = 2.5\n"
+              "[VAR] log_title = two lines\n"
+              "[VAR] log_list = \n");
+    EXPECT_EQ(RegistryLogNames(),
+              (std::set<std::string>{"log_count", "log_flag", "log_ratio", "log_title", "log_list"}));
+    for (const char* name : {"log_flag", "log_count", "log_ratio", "log_title", "log_list", "log = odd"})
+        GetVarRegistry().erase(name);
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include "orvCore/variable_registry.h"
 #include "orvCore/virtual_file_system.h"
 #include "orvEditor/canvas_ui.h"
+#include "orvEditor/content_browser.h"
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/editor_variables.h"
+#include "orvEditor/node_editor.h"
 #include "orvEditor/ui_button.h"
 #include "orvEditor/ui_editor.h"
 #include "orvRender/default_ui_context.h"
@@ -21,6 +23,7 @@
 #include "orvResources/resources_globals.h"
 #include "orvResources/texture_bridge.h"
 #include "scratch_folder.h"
+#include "tests/editor/shell/shell_frames.h"
 #include "tools/archive_writer.h"
 
 #pragma GCC diagnostic push
@@ -59,6 +62,16 @@ protected:
     void SetUp() override { Context().SetDisplaySize(ImVec2(1000, 500)); }
     void TearDown() override { Context().SetDisplaySize(ImVec2(1280, 720)); }
 
+    // The sample's scripts and configurations in the scratch tree, on a 1280 x 720 display.
+    void UseTheSampleTree() {
+        const std::filesystem::path sample =
+            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "sample";
+        for (const char* folder : {"scripts", "configs"})
+            std::filesystem::copy(sample / folder, scratch.path() / folder,
+                                  std::filesystem::copy_options::recursive);
+        Context().SetDisplaySize(ImVec2(1280, 720));
+    }
+
     orv::test::ScratchFolder scratch;
     const std::string bin = (std::filesystem::create_directories(scratch.path() / "bin"), scratch / "bin");
     orv::test::ScopedWorkingDirectory inBin{bin};
@@ -90,12 +103,7 @@ TEST_F(EditorHostTest, StartUpThatThrowsReportsFailure) {
 // Start-up reads the sample's panel file; a click on the start panel's button runs its graph
 // script, which shows the hidden "Settings" panel, and the next frames draw it.
 TEST_F(EditorHostTest, SampleStartPanelButtonShowsTheSettingsPanel) {
-    const std::filesystem::path sample =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "sample";
-    for (const char* folder : {"scripts", "configs"})
-        std::filesystem::copy(sample / folder, scratch.path() / folder,
-                              std::filesystem::copy_options::recursive);
-    Context().SetDisplaySize(ImVec2(1280, 720));
+    UseTheSampleTree();
     EditorHost host(Context());
     ASSERT_TRUE(host.Start());
     const UIPanel* menu = FindPanelByName("MainMenu");
@@ -123,6 +131,79 @@ TEST_F(EditorHostTest, SampleStartPanelButtonShowsTheSettingsPanel) {
     ASSERT_TRUE(host.Frame());
     EXPECT_TRUE(settings->visible);
     EXPECT_GT(settings->screenSize.x, 0.0f) << "the Settings window was not drawn";
+}
+
+// One host frame with input; the glyphs it drew.
+shelltest::DrawnGlyphs HostFrame(EditorHost& host, orvrender::HeadlessInput& input) {
+    Context().SetFrameInput(input);
+    EXPECT_TRUE(host.Frame());
+    return shelltest::Drawn();
+}
+
+// A click (or with twice, a double click) at p, one frame per mouse edge.
+shelltest::DrawnGlyphs HostClick(EditorHost& host, orvrender::HeadlessInput& input, ImVec2 p, int button = 0,
+                                 bool twice = false) {
+    input.mousePos = p;
+    HostFrame(host, input);
+    for (int i = 0; i < (twice ? 2 : 1); ++i) {
+        input.mouseDown[button] = true;
+        HostFrame(host, input);
+        input.mouseDown[button] = false;
+        HostFrame(host, input);
+    }
+    return HostFrame(host, input);
+}
+
+// On the real start-up: a graph built in the Node Editor, named and saved, then, after a
+// restart, double-clicked in the content browser, comes back node for node.
+TEST_F(EditorHostTest, GraphSavedUnderItsNameReopensFromTheContentBrowser) {
+    UseTheSampleTree();
+    orvrender::HeadlessInput input;
+    std::string saved;
+    {
+        EditorHost host(Context());
+        ASSERT_TRUE(host.Start());
+        GetRegisteredVar<bool>("isShowNodeEditor") = true;
+        HostFrame(host, input);
+        HostClick(host, input, ImVec2(300, 300), 1);  // the palette
+        const ImVec2 entry = HostFrame(host, input).Find("Entry");
+        ASSERT_GE(entry.x, 0.0f) << "no palette";
+        const ImVec2 name = HostClick(host, input, entry).Find("SaveGraphScript");
+        ASSERT_EQ(g_GraphExecutor.Nodes().size(), 1u);
+        HostClick(host, input, ImVec2(name.x + 140, name.y));  // the field after the button
+        input.typed = "door";
+        HostFrame(host, input);
+        input.typed.clear();
+        const ImVec2 save = HostFrame(host, input).Find("SaveGraph");
+        HostClick(host, input, save);
+        ASSERT_TRUE(std::filesystem::exists(scratch.path() / "scripts/door.graph.lua"));
+        EXPECT_TRUE(std::filesystem::exists(scratch.path() / "scripts/script/door.lua"));
+        saved = GraphSnapshot();
+        HostClick(host, input, HostFrame(host, input).Find("Close"));
+        EXPECT_FALSE(GetRegisteredVar<bool>("isShowNodeEditor")) << "nothing was unsaved";
+    }
+    g_GraphExecutor = NodeGraphExecutor{};
+    g_NodeEditorState = NodeEditorState{};
+    GetContentBrowserState() = ContentBrowserState{};
+
+    EditorHost host(Context());
+    ASSERT_TRUE(host.Start());
+    GetRegisteredVar<bool>("EnableDebugMode") = true;
+    input = orvrender::HeadlessInput{};
+    input.deltaTime = 0.1f;  // the drawer slides in within a frame while the mouse is in its band
+    input.mousePos = ImVec2(1200, 719.5f);
+    const ImVec2 scripts = HostFrame(host, input).Find("scripts");
+    ASSERT_GE(scripts.x, 0.0f) << "no content browser";
+    HostClick(host, input, scripts);
+    const ImVec2 door = shelltest::Drawn("Content Browser").Find("door");  // not the save's toast
+    ASSERT_GE(door.x, 0.0f) << "the saved graph is not listed";
+    HostClick(host, input, ImVec2(door.x + 10, door.y - 30), 0, true);
+    EXPECT_TRUE(GetRegisteredVar<bool>("isShowNodeEditor"));
+    EXPECT_EQ(g_NodeEditorState.currentScriptPath, "../scripts/door.graph.lua");
+    ASSERT_EQ(g_GraphExecutor.Nodes().size(), 1u);
+    EXPECT_EQ(GraphSnapshot(), saved);
+    GetRegisteredVar<bool>("EnableDebugMode") = false;
+    GetRegisteredVar<bool>("isShowNodeEditor") = false;
 }
 
 // A width x height PNG of channels channels.
@@ -207,6 +288,16 @@ TEST_P(EditorHostTextureTest, StartLoadsTheListedUITexturesBeforeThePanels) {
         EXPECT_EQ(raw.height, 1);
         EXPECT_EQ(raw.channels, 1);
         FreeTextureData(raw.data);
+
+        // An image file on the disk that the service does not hold comes by its path, as
+        // the content browser asks for its icons; a path to nothing gives nothing.
+        const std::vector<std::uint8_t> icon = Png(2, 3, 3);
+        scratch.Write("content/browser/" + color + ".png", std::string(icon.begin(), icon.end()));
+        const TextureRawData byPath = GetTextureByName("../content/browser/" + color + ".png");
+        EXPECT_EQ(byPath.width, 2);
+        EXPECT_EQ(byPath.height, 3);
+        FreeTextureData(byPath.data);
+        EXPECT_EQ(GetTextureByName("../content/browser/missing.png").data, nullptr);
     }
     EXPECT_EQ(g_textureProvider, nullptr);
     EXPECT_EQ(SRV_TEXTURE::g_textureLoader, nullptr);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -104,8 +105,10 @@ TEST_F(HostRunTest, RunsCleanlyOnThePackedSampleTree) {
 }
 
 // The real window under a virtual X display on a copy of the sample tree: 30 frames, then a
-// screenshot showing the sample's blue start panel over the cleared background.
-TEST_F(HostRunTest, WindowRunsThirtyFramesAndWritesAScreenshot) {
+// screenshot showing the sample's blue start panel over the cleared background. The frames
+// keep to the "max_fps" setting although Xvfb does not honour the swap interval: at 15 a
+// second, 30 frames take at least 29 / 15 s (uncapped they take a few milliseconds).
+TEST_F(HostRunTest, WindowRunsThirtyCappedFramesAndWritesAScreenshot) {
 #ifdef ORV_SANITIZED
     GTEST_SKIP() << "the real-window run uses the uninstrumented Mesa and X libraries; plain tree only";
 #endif
@@ -114,12 +117,17 @@ TEST_F(HostRunTest, WindowRunsThirtyFramesAndWritesAScreenshot) {
     for (const char* folder : {"scripts", "configs", "bin"})
         fs::copy(sample / folder, root / folder,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ofstream(root / "configs" / "settings.cfg", std::ios::app) << "max_fps = 15\n";
     const fs::path shot = root / "bin" / "shot.png";
+    const auto start = std::chrono::steady_clock::now();
     const RunResult run =
         RunProgram(root / "bin", {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", ORV_HOST_BINARY,
                                   "--frames", "30", "--screenshot", shot.string()});
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(WithoutLoadLogLines(run.out), kStartOutput);
+    EXPECT_GE(took.count(), 29.0 / 15.0);
+    EXPECT_LT(took.count(), 60.0);
 
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 4);

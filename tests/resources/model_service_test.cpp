@@ -146,6 +146,42 @@ TEST_F(ModelServiceTest, TinyGarbageAndMissingFilesFailCleanly) {
     EXPECT_TRUE(LoggedError("[ModelService] Failed to read or too small: " + (dir / "absent.stl")));
 }
 
+// A small PLY of three vertices and the given face lines (each "3 a b c").
+std::string Ply(const std::vector<std::string>& faces) {
+    std::string ply = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                      "property float z\nelement face " + std::to_string(faces.size()) +
+                      "\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n";
+    for (const std::string& face : faces) ply += face + "\n";
+    return ply;
+}
+
+TEST_F(ModelServiceTest, BrokenPartsAreLeftOutAndTheRestLoads) {
+    struct Case {
+        const char* file;
+        std::string body;
+        std::vector<std::pair<std::size_t, std::size_t>> shape;  // per mesh: vertices, indices
+    };
+    const Case cases[] = {
+        // Past Assimp's own steps such a face corrupts the importer's heap.
+        {"past.ply", Ply({"3 0 1 2", "3 0 1 7"}), {{3, 3}}},
+        {"cloud.ply", Ply({}), {{3, 0}}},
+        {"empty_part.stl", "solid none\nendsolid none\n" + TetrahedronStl(), {{4, 12}}},
+    };
+    for (const Case& c : cases) {
+        LOG.ClearLogs();
+        WriteText(dir / c.file, c.body);
+        std::vector<std::pair<std::size_t, std::size_t>> shape;
+        for (const ModelMesh& mesh : Load(dir / c.file))
+            shape.emplace_back(mesh.vertices.size(), mesh.indices.size());
+        EXPECT_EQ(shape, c.shape) << c.file;
+        EXPECT_TRUE(LoggedErrors().empty()) << c.file;
+    }
+    // Nothing left to show is a failed import.
+    WriteText(dir / "empty.stl", "solid a\nendsolid a\nsolid b\nendsolid b\n" + std::string(40, ' '));
+    EXPECT_TRUE(Load(dir / "empty.stl").empty());
+    EXPECT_TRUE(LoggedError("[ModelService] Assimp error: the file holds no mesh with vertices"));
+}
+
 TEST_F(ModelServiceTest, SecondLoadComesFromTheCache) {
     WriteText(dir / "cached.stl", TetrahedronStl());
     const std::vector<ModelMesh> first = Load(dir / "cached.stl");

@@ -15,7 +15,7 @@ namespace orv::test {
 
 struct RecordedItem {
     std::string label;
-    std::string value;  // a combo's preview, a text field's text
+    std::string value;  // a combo's preview, a text field's text, a list box's row
     ImVec2 min, max;
     ImVec2 Centre() const { return ImVec2(0.5f * (min.x + max.x), 0.5f * (min.y + max.y)); }
 };
@@ -73,6 +73,7 @@ public:
     ImDrawList* GetForegroundDrawList() override { return inner.GetForegroundDrawList(); }
     void OpenPopup(const char* id, int flags) override { inner.OpenPopup(id, flags); }
     bool BeginPopup(const char* id, int flags) override { return inner.BeginPopup(id, flags); }
+    bool BeginPopupModal(const char* name, int flags) override { return inner.BeginPopupModal(name, flags); }
     void EndPopup() override { inner.EndPopup(); }
     void CloseCurrentPopup() override { inner.CloseCurrentPopup(); }
     void Text(const char* fmt, ...) override {
@@ -143,7 +144,7 @@ public:
     bool ListBox(const char* label, int* current, const char* const items[], int count,
                  int heightInItems) override {
         const bool result = inner.ListBox(label, current, items, count, heightInItems);
-        Record(label);
+        Record(label, std::to_string(*current).c_str());
         return result;
     }
     bool BeginCombo(const char* label, const char* preview, int flags) override {

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "canvas_fixture.h"
+#include "orvEditor/panel_file.h"
 #include "orvEditor/ui_button.h"
 #include "orvEditor/value_elements.h"
+#include "tests/editor/shell/shell_frames.h"
 
 namespace {
 
@@ -99,14 +103,16 @@ TEST_F(CanvasTest, PanelsArePlacedAndFlaggedAsTheirSwitchesSay) {
     EXPECT_EQ(Window("Hidden"), nullptr);
 }
 
-TEST_F(CanvasTest, FreePanelReadsItsWindowBackInCanvasUnits) {
+TEST_F(CanvasTest, FreePanelReadsTheUsersResizeBackInCanvasUnitsInEditMode) {
+    EditorMode() = true;
     canvasScale = ImVec2(0.5f, 0.5f);
     UIPanel& panel = AddPanel("Free", ImVec2(400, 200), ImVec2(400, 300));
     Frame();
     EXPECT_FLOAT_EQ(panels[0].position.x, 400.0f);
-    EXPECT_TRUE(panels[0].hasInitialPosition);
+    EXPECT_FALSE(panels[0].hasInitialPosition) << "drawing alone changes nothing of the design";
     ImGui::SetWindowSize("Free", ImVec2(50, 50));  // the user shrinks it
     Frame();
+    EXPECT_TRUE(panels[0].hasInitialPosition);
     EXPECT_FLOAT_EQ(panels[0].size.x, 100.0f) << "50 pixels at scale 0.5 would be 100, the lower bound";
     EXPECT_FLOAT_EQ(panels[0].size.y, 100.0f);
     canvasScale = ImVec2(1, 1);
@@ -142,7 +148,8 @@ TEST_F(CanvasTest, CopyResetsIdentityAndFlagsMoveKeepsThem) {
     UIPanel& source = AddPanel("Src", ImVec2(5, 6), ImVec2(200, 100));
     source.id = "src";
     source.visible = false;
-    source.borderless = source.noMove = source.needsPlacement = true;
+    source.borderless = source.noMove = true;
+    source.needsPlacement = false;
     source.gridScale = 2.0f;
     auto& slider = AddElement<UISliderFloat>(source, "s", {}, {});
     *slider.value = 0.25f;
@@ -152,7 +159,8 @@ TEST_F(CanvasTest, CopyResetsIdentityAndFlagsMoveKeepsThem) {
     EXPECT_FLOAT_EQ(copy.position.x, 5.0f);
     EXPECT_TRUE(copy.id.empty());
     EXPECT_TRUE(copy.visible);
-    EXPECT_FALSE(copy.borderless || copy.noMove || copy.needsPlacement);
+    EXPECT_FALSE(copy.borderless || copy.noMove);
+    EXPECT_TRUE(copy.needsPlacement) << "a copy is placed at its design on its first frame";
     EXPECT_FLOAT_EQ(copy.gridScale, 1.0f);
     ASSERT_EQ(copy.elements.size(), 1u);
     EXPECT_NE(copy.elements[0].get(), source.elements[0].get());
@@ -162,7 +170,7 @@ TEST_F(CanvasTest, CopyResetsIdentityAndFlagsMoveKeepsThem) {
     while (panels.capacity() == capacity) AddPanel("More", {}, {});
     EXPECT_EQ(panels[0].id, "src");
     EXPECT_FALSE(panels[0].visible);
-    EXPECT_TRUE(panels[0].borderless && panels[0].noMove && panels[0].needsPlacement);
+    EXPECT_TRUE(panels[0].borderless && panels[0].noMove && !panels[0].needsPlacement);
     EXPECT_FLOAT_EQ(panels[0].gridScale, 2.0f);
     EXPECT_EQ(panels[0].elements.size(), 1u);
 }
@@ -199,14 +207,14 @@ TEST_F(CanvasTest, ScriptGrowsTheCanvasAndRemovesItsElementDuringThePass) {
     EXPECT_EQ(g_canvas.selectedPanel, -1);
 }
 
-TEST_F(CanvasTest, HideOnOutsideClickUsesStoredUnitsAtTheUIScale) {
-    g_UIScale = 2.0f;
-    AddPanel("Menu", ImVec2(10, 10), ImVec2(50, 50)).isStatic = true;  // (20, 20) to (120, 120) at UI scale 2
+TEST_F(CanvasTest, HideOnOutsideClickTestsTheRectangleTheWindowWasDrawnAt) {
+    canvasScale = ImVec2(2, 1);                                        // the UI scale stays 1
+    AddPanel("Menu", ImVec2(10, 10), ImVec2(50, 50)).isStatic = true;  // drawn from (20, 10) to (120, 60)
     AddPanel("Menu", ImVec2(300, 10), ImVec2(50, 50)).visible = false;
     struct Case {
         ImVec2 click;
         bool hidden;
-    } cases[] = {{{120, 120}, false}, {{70, 70}, false}, {{121, 70}, true}};
+    } cases[] = {{{120, 60}, false}, {{100, 30}, false}, {{121, 30}, true}};
     for (const Case& c : cases) {
         panels[0].visible = true;
         input.mousePos = c.click;
@@ -218,6 +226,57 @@ TEST_F(CanvasTest, HideOnOutsideClickUsesStoredUnitsAtTheUIScale) {
         EXPECT_FALSE(panels[1].visible);
     }
     Frame([] { HidePanelsOnOutsideClick("Nothing"); });
+}
+
+}  // namespace
+
+namespace {
+
+using orv::test::CanvasTest;
+
+// The window shrinks to 400 x 300 and grows back, as the editor frame scales the canvas:
+// the design never changes, the windows come back where they were, Dear ImGui keeps no
+// settings of them; a move outside edit mode is the run's, and Load places anew.
+TEST_F(CanvasTest, ResizingTheWindowNeverChangesTheDesign) {
+    EditorMode() = true;
+    AddPanel("Free", ImVec2(900, 500), ImVec2(300, 200));
+    AddPanel("Fixed", ImVec2(1000, 600), ImVec2(200, 100)).isStatic = true;
+    const auto show = [&](ImVec2 display) {
+        Context().SetDisplaySize(display);
+        const auto scale = [](float ratio) { return std::clamp(ratio, 0.75f, 2.0f); };
+        canvasScale = ImVec2(scale(display.x / 1280.0f), scale(display.y / 720.0f));
+        g_UIScale = std::min(canvasScale.x, canvasScale.y);
+        Frame();
+        Frame();
+    };
+    show(ImVec2(1280, 720));
+    const std::string design = PanelFileText(panels);
+    const ImVec2 free = Window("Free")->Pos, fixed = Window("Fixed")->Pos;
+    EXPECT_EQ(free, ImVec2(900, 500));
+    show(ImVec2(400, 300));
+    EXPECT_LE(Window("Free")->Pos.x + Window("Free")->Size.x, 400.0f) << "kept on the small display";
+    EXPECT_EQ(PanelFileText(panels), design);
+    show(ImVec2(1280, 720));
+    EXPECT_EQ(Window("Free")->Pos, free);
+    EXPECT_EQ(Window("Fixed")->Pos, fixed);
+    EXPECT_EQ(PanelFileText(panels), design);
+    const std::string settings = ImGui::SaveIniSettingsToMemory();
+    EXPECT_EQ(settings.find("[Window][Free]"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("[Window][Fixed]"), std::string::npos);
+
+    EditorMode() = false;
+    ImGui::SetWindowPos("Free", ImVec2(5, 5));
+    Frame();
+    EXPECT_EQ(Window("Free")->Pos, ImVec2(5, 5)) << "the user's move in run mode";
+    EXPECT_EQ(PanelFileText(panels), design) << "is not a design change";
+    ASSERT_TRUE(LoadCanvasPanelsFromText(design, "design.lua"));
+    Frame();
+    EXPECT_EQ(Window("Free")->Pos, free) << "Load places every panel anew";
+
+    EditorMode() = true;
+    ImGui::SetWindowPos("Free", ImVec2(100, 50));
+    Frame();
+    EXPECT_EQ(panels[0].position, ImVec2(100, 50)) << "a move in edit mode is the design's";
 }
 
 }  // namespace

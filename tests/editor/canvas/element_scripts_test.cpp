@@ -121,11 +121,12 @@ TEST_F(ElementScriptTest, SliderAndComboChangesRunTheirScripts) {
     };
     g_calls = 0;
     EditorMode() = true;
-    choose(1);
-    EXPECT_EQ(*combo.selectedIndex, 1);
-    EXPECT_EQ(g_calls, 0) << "no script in edit mode";
+    Click(ImVec2(100, 92));
+    EXPECT_EQ(Window("##Combo_00"), nullptr) << "in edit mode a press selects, it opens nothing";
+    EXPECT_EQ(g_canvas.selectedElement, 1);
     EditorMode() = false;
     choose(1);
+    EXPECT_EQ(*combo.selectedIndex, 1);
     EXPECT_EQ(g_calls, 1);
 }
 

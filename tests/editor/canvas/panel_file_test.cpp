@@ -15,6 +15,7 @@
 #include "orvEditor/value_elements.h"
 #include "orvLua/orvlua.h"
 #include "orvResources/resources_globals.h"
+#include "logged_errors.h"
 #include "tests/editor/nodegraph/script_tree.h"
 
 namespace {
@@ -68,7 +69,7 @@ protected:
     }
 };
 
-// One element of every class the file keeps (and a progress bar it does not), with their
+// One element of every class the file keeps, with their
 // defaults; the button names a texture, the text area's text holds a quote.
 void FillEveryClass(UIPanel& panel) {
     auto& button = Add<UIButton>(panel, "b");
@@ -122,6 +123,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "b",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "button",
                 label = "Go",
                 script = "",
@@ -141,6 +153,8 @@ constexpr const char* kEveryClass = R"(            {
                     borderFlags = 240,
                     padding = { 8, 6 },
                     useTexture = false,
+                    alpha = 1,
+                    borderEnabled = true,
                     texture = "ui/logo.png"
                 }
             },
@@ -148,11 +162,23 @@ constexpr const char* kEveryClass = R"(            {
                 id = "c",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "checkbox",
                 label = "",
                 script = "",
                 safeMode = true,
                 name = "",
+                value = false,
                 style = {
                     bgColor = { 0.235294, 0.235294, 0.235294, 1 },
                     hoverColor = { 0.478431, 0.478431, 0.501961, 1 },
@@ -166,6 +192,8 @@ constexpr const char* kEveryClass = R"(            {
                     borderFlags = 240,
                     padding = { 4, 4 },
                     useTexture = false,
+                    alpha = 1,
+                    borderEnabled = true,
                     texture = ""
                 }
             },
@@ -173,23 +201,47 @@ constexpr const char* kEveryClass = R"(            {
                 id = "l",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "label",
                 text = "",
                 script = "",
                 name = "",
                 label = "Label",
+                safeMode = true,
                 style = {
                     bgColor = { 0, 0, 0, 0 },
                     textColor = { 1, 1, 1, 1 },
                     borderColor = { 0.784314, 0.784314, 0.784314, 1 },
                     alpha = 1,
                     cornerRounding = 4,
+                    padding = { 4, 4 }
                 }
             },
             {
                 id = "d3",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "DragFloat3",
                 label = "",
                 script = "",
@@ -203,12 +255,24 @@ constexpr const char* kEveryClass = R"(            {
                     borderColor = { 0.392157, 0.392157, 0.392157, 1 },
                     alpha = 1,
                      cornerRounding = 4,
+                    padding = { 4, 4 }
                 }
             },
             {
                 id = "s",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "Separator",
                 name = "",
                 style = {
@@ -223,6 +287,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "si",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "SliderInt",
                 label = "",
                 script = "",
@@ -230,6 +305,8 @@ constexpr const char* kEveryClass = R"(            {
                 min = "0",
                 value = "0",
                 name = "",
+                stateKey = "",
+                safeMode = true,
                 style = {
                     bgColor = { 0.27451, 0.27451, 0.27451, 1 },
                     textColor = { 1, 1, 1, 1 },
@@ -241,6 +318,7 @@ constexpr const char* kEveryClass = R"(            {
                     cornerRounding = 4,
                     grabRounding = 2,
                     grabMinSize = 8,
+                    padding = { 4, 4 },
                     alpha = 1,
                     borderEnabled = true,
                     borderThickness = 1,
@@ -251,6 +329,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "sf",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "SliderFloat",
                 label = "",
                 script = "",
@@ -258,6 +347,8 @@ constexpr const char* kEveryClass = R"(            {
                 min = "0",
                 value = "0",
                 name = "",
+                stateKey = "",
+                safeMode = true,
                 style = {
                     bgColor = { 0.27451, 0.27451, 0.27451, 1 },
                     textColor = { 1, 1, 1, 1 },
@@ -269,6 +360,7 @@ constexpr const char* kEveryClass = R"(            {
                     cornerRounding = 4,
                     grabRounding = 2,
                     grabMinSize = 8,
+                    padding = { 4, 4 },
                     alpha = 1,
                     borderEnabled = true,
                     borderThickness = 1,
@@ -279,6 +371,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "df",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "DragFloat",
                 label = "DragFloat",
                 script = "",
@@ -286,11 +389,24 @@ constexpr const char* kEveryClass = R"(            {
                 min = "0",
                 speed = 1,
                 name = "",
+                value = "0",
+                safeMode = true,
             },
             {
                 id = "cb",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "ComboBox",
                 label = "Combo Box",
                 name = "",
@@ -298,6 +414,7 @@ constexpr const char* kEveryClass = R"(            {
                 tooltip = "",
                 selectedIndex = 0,
                 optionsCount = 3,
+                safeMode = true,
                 style = {
                     bgColor = 4282137660,
                     textColor = 4294967295,
@@ -316,6 +433,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "i",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "Image",
                 label = "Image",
                 name = "",
@@ -323,9 +451,11 @@ constexpr const char* kEveryClass = R"(            {
                 alpha = 1,
                 autoplay = false,
                 loop = true,
+                crossFade = true,
                 switchInterval = 3,
                 fadeDuration = 0.5,
                 currentIndex = 0,
+                safeMode = true,
                 imagePaths = {
                     "a.png",
                     "b.png",
@@ -335,6 +465,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "t",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "TextArea",
                 label = "Text Area",
                 text = [[say "hi"]],
@@ -355,6 +496,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "x",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "cross_section",
                 safeMode = true
             },
@@ -362,6 +514,17 @@ constexpr const char* kEveryClass = R"(            {
                 id = "so",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
                 type = "scene_objects",
                 safeMode = true
             },
@@ -369,6 +532,21 @@ constexpr const char* kEveryClass = R"(            {
                 id = "p",
                 position = { 0, 0 },
                 size = { 0, 0 },
+                elementStyle = {
+                    bgColor = { 0.235294, 0.235294, 0.235294, 1 },
+                    borderColor = { 0.784314, 0.784314, 0.784314, 1 },
+                    fillColor = { 0.392157, 0.784314, 0.392157, 1 },
+                    markColor = { 1, 1, 1, 1 },
+                    textColor = { 1, 1, 1, 1 },
+                    borderWidth = 2,
+                    rounding = 4,
+                    padding = 4,
+                    alpha = 1
+                },
+                type = "ProgressBar",
+                value = 0,
+                safeMode = true,
+                updateScript = ""
             }
 )";
 
@@ -467,7 +645,7 @@ void FillAwkwardCanvas() {
     style.hoverScale = 0.2f;
     style.animSpeed = 3;
     style.borderThickness = 2.5f;
-    style.borderFlags = 15;
+    style.borderFlags = 0x30;
     style.padding = ImVec2(5, 7);
     style.useTexture = true;
     style.texture = "tex " + odd;
@@ -538,7 +716,7 @@ void FillAwkwardCanvas() {
     s.alpha = 0.9f;
     s.borderEnabled = false;
     s.borderThickness = 2;
-    s.borderFlags = 3;
+    s.borderFlags = 0x90;
 
     auto& sliderFloat = Add<UISliderFloat>(panel, "sf");
     sliderFloat.label = "float";
@@ -704,8 +882,9 @@ TEST_F(PanelFileTest, LoadedButtonsCallTheGlobalFunctionOfTheirScript) {
     EXPECT_EQ(orvlua::GetGlobal<int>(g_LuaState, "presses"), 1);
     ASSERT_TRUE(
         orvlua::RunChunk(g_LuaState, "function PanelFileTestPress() local t; return t.x end", "=press").Ok());
-    EXPECT_EQ(Capture([&] { button.onClick(); }).err,
-              "[Lua] Script error: press:1: attempt to index a nil value (local 't')\n");
+    LOG.ClearLogs();
+    button.onClick();
+    EXPECT_EQ(orv::test::LastLoggedError(), "[Lua] Script error: press:1: attempt to index a nil value (local 't')");
     orvlua::ClearGlobal(g_LuaState, "PanelFileTestPress");
     orvlua::ClearGlobal(g_LuaState, "presses");
 }
@@ -721,13 +900,15 @@ TEST_F(PanelFileTest, RefusedFilesLeaveTheCanvasAsItWas) {
          "Lua load error: ../scripts/bad.lua:1: unexpected symbol near <eof>\n"},
         {"bad DragFloat3 value",
          "panels = { { elements = { { type = 'DragFloat3', value = '1, two, 3' } } } }",
-         "Lua load error: not three numbers \"x, y, z\": \"1, two, 3\"\n"},
+         "Lua load error: ../scripts/bad.lua: not three numbers \"x, y, z\": \"1, two, 3\"\n"},
         {"only the base library", "panels = {} os.remove('x')",
          "Lua load error: ../scripts/bad.lua:1: attempt to index a nil value (global 'os')\n"},
         {"endless chunk", "panels = {} while true do end",
          "Lua load error: ../scripts/bad.lua exceeded its instruction budget\n"},
         {"too many entries", "panels = {} for i = 1, 100001 do panels[i] = 0 end",
-         "Lua load error: more than 100000 list entries\n"},
+         "Lua load error: ../scripts/bad.lua: more than 100000 list entries\n"},
+        {"too many panels", "panels = {} for i = 1, 257 do panels[i] = {} end",
+         "Lua load error: ../scripts/bad.lua: more than 256 panels (setting canvas_max_panels)\n"},
         {"no file", nullptr, "Lua load error: cannot open ../scripts/bad.lua\n"},
     };
     Add<UILabel>(AddPanel("kept"), "l").text = "still here";
@@ -753,6 +934,89 @@ TEST_F(PanelFileTest, MetamethodsOfTheFileNeverRun) {
                "  __len = function() return 2^40 end })");
     EXPECT_EQ(Capture([] { LoadCanvasPanels("../scripts/meta.lua"); }).err, "");
     EXPECT_TRUE(panels.empty());
+}
+
+// What the UI Editor sets survives Save then Load, compared field by field: the keys the
+// file gained (slider state keys, the progress bar, every element's base style block,
+// safe modes, the check box's value, the 1-float drag's value, paddings, the button's alpha
+// and border switch, the slideshow's transition) and the designed visibility.
+TEST_F(PanelFileTest, EveryFieldTheEditorSetsSurvivesSaveThenLoad) {
+    UIPanel& panel = AddPanel("P");
+    panel.designVisible = false;
+    const UIElementStyle look{0x11223344, 0x22334455, 0x33445566, 0x44556677, 0x55667788, 3.5f, 7, 9, 0.5f};
+    const auto base = [&](UIElement& e) -> UIElement& {
+        static_cast<UIElementStyle&>(e) = look;
+        e.safeMode = false;
+        return e;
+    };
+    auto& si = static_cast<UISliderInt&>(base(Add<UISliderInt>(panel, "si")));
+    si.stateKey = "intKey";
+    si.style.padding = ImVec2(3, 5);
+    auto& sf = static_cast<UISliderFloat&>(base(Add<UISliderFloat>(panel, "sf")));
+    sf.stateKey = "floatKey";
+    auto& bar = static_cast<UIProgressBar&>(base(Add<UIProgressBar>(panel, "p")));
+    *bar.value = 0.25f;
+    bar.updateScript = "progress";
+    *static_cast<UICheckbox&>(base(Add<UICheckbox>(panel, "c"))).checked = true;
+    *static_cast<UIDragFloat&>(base(Add<UIDragFloat>(panel, "df"))).value = 2.5f;
+    static_cast<UILabel&>(base(Add<UILabel>(panel, "l"))).padding = ImVec2(6, 7);
+    static_cast<UIDragFloat3&>(base(Add<UIDragFloat3>(panel, "d3"))).style.padding = ImVec2(8, 9);
+    auto& button = static_cast<UIButton&>(base(Add<UIButton>(panel, "b")));
+    button.style.alpha = 0.75f;
+    button.style.borderEnabled = false;
+    static_cast<UIImage&>(base(Add<UIImage>(panel, "i"))).crossFade = false;
+    base(Add<UIComboBox>(panel, "cb"));
+    base(Add<UIInputTextArea>(panel, "t"));
+    ASSERT_TRUE(SaveCanvasPanels(kPanelFilePath));
+    panels.clear();
+    ASSERT_TRUE(LoadCanvasPanels(kPanelFilePath));
+
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_FALSE(panels[0].designVisible);
+    EXPECT_FALSE(panels[0].visible);
+    const auto& elements = panels[0].elements;
+    ASSERT_EQ(elements.size(), 11u) << "the progress bar is kept";
+    for (const auto& e : elements) {
+        SCOPED_TRACE(e->id);
+        const UIElementStyle& got = *e;
+        EXPECT_EQ(got.bgColor, look.bgColor);
+        EXPECT_EQ(got.borderColor, look.borderColor);
+        EXPECT_EQ(got.fillColor, look.fillColor);
+        EXPECT_EQ(got.markColor, look.markColor);
+        EXPECT_EQ(got.textColor, look.textColor);
+        EXPECT_EQ(got.borderWidth, look.borderWidth);
+        EXPECT_EQ(got.rounding, look.rounding);
+        EXPECT_EQ(got.padding, look.padding);
+        EXPECT_EQ(got.alpha, look.alpha);
+        EXPECT_FALSE(e->safeMode);
+    }
+    const auto& siBack = dynamic_cast<const UISliderInt&>(*elements[0]);
+    EXPECT_EQ(siBack.stateKey, "intKey");
+    EXPECT_EQ(siBack.style.padding.x, 3.0f);
+    EXPECT_EQ(siBack.style.padding.y, 5.0f);
+    EXPECT_EQ(dynamic_cast<const UISliderFloat&>(*elements[1]).stateKey, "floatKey");
+    const auto& barBack = dynamic_cast<const UIProgressBar&>(*elements[2]);
+    EXPECT_EQ(*barBack.value, 0.25f);
+    EXPECT_EQ(barBack.updateScript, "progress");
+    EXPECT_TRUE(*dynamic_cast<const UICheckbox&>(*elements[3]).checked);
+    EXPECT_EQ(*dynamic_cast<const UIDragFloat&>(*elements[4]).value, 2.5f);
+    EXPECT_EQ(dynamic_cast<const UILabel&>(*elements[5]).padding.y, 7.0f);
+    EXPECT_EQ(dynamic_cast<const UIDragFloat3&>(*elements[6]).style.padding.y, 9.0f);
+    const auto& buttonBack = dynamic_cast<const UIButton&>(*elements[7]);
+    EXPECT_EQ(buttonBack.style.alpha, 0.75f);
+    EXPECT_FALSE(buttonBack.style.borderEnabled);
+    EXPECT_FALSE(dynamic_cast<const UIImage&>(*elements[8]).crossFade);
+}
+
+// A script that shows a panel at run time changes what is drawn, not what Save writes.
+TEST_F(PanelFileTest, SaveWritesTheDesignedVisibilityNotTheRuns) {
+    UIPanel& settings = AddPanel("Settings");
+    settings.visible = settings.designVisible = false;
+    settings.visible = true;  // as SetPanelVisibleByName does for a start-panel button
+    ASSERT_TRUE(SaveCanvasPanels(kPanelFilePath));
+    EXPECT_NE(FileText(kPanelFilePath).find("visible = false"), std::string::npos);
+    ASSERT_TRUE(LoadCanvasPanels(kPanelFilePath));
+    EXPECT_FALSE(panels[0].visible) << "the start screen is the design's";
 }
 
 }  // namespace

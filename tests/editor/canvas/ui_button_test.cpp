@@ -98,13 +98,13 @@ protected:
     int clicks = 0;
 };
 
-TEST_F(ButtonElementTest, ClickRunsItsActionAndSelectsInEitherMode) {
+TEST_F(ButtonElementTest, ClickRunsItsActionOutsideEditModeAndSelectsInEither) {
     for (bool editMode : {false, true}) {
         EditorMode() = editMode;
         clicks = 0;
         g_canvas.selectedElement = -1;
         Click(ImVec2(70, 40));
-        EXPECT_EQ(clicks, 1) << editMode;
+        EXPECT_EQ(clicks, editMode ? 0 : 1) << editMode;
         EXPECT_EQ(g_canvas.selectedElement, 0) << editMode;
     }
 }

@@ -1,8 +1,12 @@
 // The UI Editor window driven by scripted clicks: new panels, the palette, the object
 // list, the panel settings, duplicating, deleting, saving and loading.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
+#include <cfloat>
+#include <climits>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -39,6 +43,7 @@ protected:
         ui.inner.SetDisplaySize(ImVec2(1280, 1400));  // room for every settings row
         ResetCanvas();
         LOG.ClearLogs();
+        Frame();  // the window's first frame, at its own first size; the tests place it after
     }
     void TearDown() override {
         // Every Begin met its End and every Push its Pop: the context recovered nothing.
@@ -174,7 +179,7 @@ TEST_F(UIEditorWindowTest, NewPanelIsSelectedAndGetsThePaletteInTheSameFrame) {
     EXPECT_EQ(g_canvas.selectedElement, 3);
 }
 
-TEST_F(UIEditorWindowTest, PaletteButtonsAppendTheirElementToTheSelectedPanel) {
+TEST_F(UIEditorWindowTest, PaletteButtonsAddTheirElementInsideTheContentAreaAndSelectIt) {
     const struct Case {
         const char* button;
         const std::type_info& type;
@@ -185,7 +190,7 @@ TEST_F(UIEditorWindowTest, PaletteButtonsAppendTheirElementToTheSelectedPanel) {
         {"Add Checkbox", typeid(UICheckbox), "Checkbox", {10, 10}, {120, 30}},
         {"Add Separator", typeid(UISeparator), "Separator", {30, 90}, {120, 30}},
         {"Add Progress Bar", typeid(UIProgressBar), "ProgressBar", {10, 120}, {200, 20}},
-        {"Add Label", typeid(UILabel), "Label", {0, 0}, {0, 0}},
+        {"Add Label", typeid(UILabel), "Label", {10, 10}, {200, 30}},
         {"Add ComboBox", typeid(UIComboBox), "ComboBox", {10, 10}, {150, 30}},
         {"Add DragFloat3", typeid(UIDragFloat3), "DragFloat3", {10, 10}, {200, 30}},
         {"Slider Int", typeid(UISliderInt), "Slider Int", {10, 10}, {200, 30}},
@@ -198,6 +203,9 @@ TEST_F(UIEditorWindowTest, PaletteButtonsAppendTheirElementToTheSelectedPanel) {
     UIPanel& target = AddPanel("Target");
     Select(1, -1);
     Frame();
+    // Below the title bar, inside the padding.
+    const ImVec2 content = ContentOrigin(target, ImVec2(1, 1));
+    EXPECT_GT(content.y, ImGui::GetFontSize() + target.padding);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(ClickItem(c.button));
@@ -205,13 +213,13 @@ TEST_F(UIEditorWindowTest, PaletteButtonsAppendTheirElementToTheSelectedPanel) {
         const UIElement& made = *target.elements.back();
         EXPECT_EQ(typeid(made), c.type);
         EXPECT_EQ(made.id, c.id);
-        EXPECT_EQ(made.position, c.position);
+        EXPECT_EQ(made.position, ImVec2(c.position.x + content.x, c.position.y + content.y));
         EXPECT_EQ(made.size, c.size);
+        EXPECT_EQ(g_canvas.selectedPanel, 1);
+        EXPECT_EQ(g_canvas.selectedElement, static_cast<int>(target.elements.size()) - 1);
     }
     EXPECT_EQ(target.elements.size(), std::size(cases));
     EXPECT_TRUE(panels[0].elements.empty());
-    EXPECT_EQ(g_canvas.selectedPanel, 1);
-    EXPECT_EQ(g_canvas.selectedElement, -1) << "adding selects nothing";
 
     const auto& elements = target.elements;
     EXPECT_EQ(static_cast<UICheckbox&>(*elements[1]).label, "Enable Feature");
@@ -320,8 +328,23 @@ TEST_F(UIEditorWindowTest, SaveThenLoadRestoresTheCanvas) {
 
     panels.erase(panels.begin());
     panels[0].name = "Renamed";
+    const std::string changed = PanelFileText(panels);
     Frame();
+    // Over unsaved changes Load asks first: Cancel keeps them, the modal's Load loads.
     ASSERT_TRUE(ClickItem("Load"));
+    Frame();  // the modal sizes itself on its first frame
+    ASSERT_TRUE(ClickItem("Cancel"));
+    EXPECT_EQ(PanelFileText(panels), changed);
+    Frame();
+    EXPECT_FALSE(Drawn("Cancel"));
+    ASSERT_TRUE(ClickItem("Load"));
+    Frame();
+    ASSERT_TRUE(ClickItem("Load", 1));
+    EXPECT_EQ(PanelFileText(panels), saved);
+    Frame();
+    EXPECT_FALSE(Drawn("Cancel"));
+    ASSERT_TRUE(ClickItem("Load")) << "nothing unsaved: Load loads at once";
+    EXPECT_FALSE(Drawn("Cancel"));
     EXPECT_EQ(PanelFileText(panels), saved);
 }
 
@@ -373,11 +396,8 @@ TEST_F(UIEditorWindowTest, DeletingTheSelectedElementKeepsThePanelSelected) {
     UIPanel& panel = AddPanel("Main");
     UICheckbox& doomed = AddElement<UICheckbox>(panel, "a");
     UICheckbox& kept = AddElement<UICheckbox>(panel, "b");
-    kept.selected = true;
     Select(0, 0);
     Frame();
-    EXPECT_TRUE(doomed.selected) << "the element shown is marked";
-    EXPECT_FALSE(kept.selected) << "and only it";
     EXPECT_FALSE(Drawn("Name")) << "element settings instead of the panel's";
     ASSERT_TRUE(ClickItem("Delete Element"));
     ASSERT_EQ(panel.elements.size(), 1u);
@@ -440,6 +460,76 @@ TEST_F(UIEditorWindowTest, ObjectListShowsEveryPanelAndElementAndPicksTheSelecti
         EXPECT_EQ(g_canvas.selectedPanel, c.panel);
         EXPECT_EQ(g_canvas.selectedElement, c.element);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a user types into the settings stays within what Dear ImGui draws: the rows that
+// use the typed bounds in the same frame, and the canvas after it, neither crash nor assert.
+TEST_F(UIEditorWindowTest, TypedSettingsStayWithinWhatDearImGuiDraws) {
+    UIPanel& panel = AddPanel("Main");
+    auto& sliderInt = AddElement<UISliderInt>(panel, "si");
+    auto& sliderFloat = AddElement<UISliderFloat>(panel, "sf");
+    auto& combo = AddElement<UIComboBox>(panel, "cb");
+    auto& button = AddElement<UIButton>(panel, "b");
+    const struct Case {
+        int element;
+        const char* field;
+        const char* typed;
+        std::function<bool()> holds;
+    } cases[] = {
+        {0, "Min", "-2000000000", [&] { return sliderInt.min == INT_MIN / 2; }},
+        {0, "Max", "2147483647", [&] { return sliderInt.max == INT_MAX / 2; }},
+        {0, "Min", "999999999", [&] { return sliderInt.max >= sliderInt.min; }},
+        {1, "Max", "3e38", [&] { return sliderFloat.max == FLT_MAX / 2; }},
+        {1, "Min", "nan", [&] { return sliderFloat.min == 0.0f; }},
+        {2, "Options Count", "2000000000", [&] { return combo.options.size() == 1000u; }},
+        {3, "Border Flags (ImDrawFlags)", "17", [&] { return button.style.borderFlags == 16; }},
+        {3, "Corner Rounding", "1e30", [&] { return button.style.cornerRounding <= 256.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
+        Select(0, c.element);
+        Frame();
+        ASSERT_TRUE(TypeInto(c.field, c.typed));
+        Key(kEnter);
+        EXPECT_TRUE(c.holds());
+        orvrender::RunUIFrame(ui, [] {
+            ImVec2 scale(1, 1), origin(0, 0);
+            g_canvas.DrawAllPanels(scale, origin);
+            g_UIContext->End();
+        });
+    }
+}
+
+TEST_F(UIEditorWindowTest, OpensAtAUsableSizeTheFirstTimeAndTheObjectListFollowsTheSelection) {
+    // SetUp drew the window's first frame before any test placement.
+    ui.Destroy();
+    ui.Create();
+    ui.inner.SetDisplaySize(ImVec2(1280, 720));
+    ImVec2 scale(1, 1), origin(0, 0);
+    orvrender::RunUIFrame(ui, [&] {
+        g_canvas.DrawEditor(scale, origin);
+        ui.End();
+    });
+    const ImGuiWindow* window = ImGui::FindWindowByName("UI Editor");
+    ASSERT_NE(window, nullptr);
+    EXPECT_GE(window->Size.x, 800.0f);
+    EXPECT_GE(window->Size.y, 600.0f);
+
+    UIPanel& panel = AddPanel("Main");
+    AddElement<UILabel>(panel, "a");
+    AddElement<UILabel>(panel, "b");
+    Select(0, 1);
+    Frame();
+    const RecordedItem* list = ui.Find("##ObjectList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->value, "2") << "rows: the panel, a, b";
+    Select(-1, -1);
+    Frame();
+    EXPECT_EQ(ui.Find("##ObjectList")->value, "-1");
 }
 
 }  // namespace

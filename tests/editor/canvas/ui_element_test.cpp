@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "canvas_fixture.h"
 #include "orvCore/logger.h"
 #include "orvCore/variable_registry.h"
+#include "orvEditor/panel_file.h"
 #include "orvEditor/scene_objects_element.h"
 #include "orvEditor/ui_button.h"
 #include "orvEditor/ui_image.h"
@@ -71,12 +74,20 @@ TEST_F(EditModeTest, DragsMoveAndResizeOnlyInEditMode) {
     }
 }
 
-TEST_F(EditModeTest, OutlineFollowsSelectedInRunModeToo) {
-    Frame();
-    EXPECT_FALSE(orv::test::DrawsColor(Window("Tools"), kGold));
-    button->selected = true;
-    Frame();
-    EXPECT_TRUE(orv::test::DrawsColor(Window("Tools"), kGold));
+TEST_F(EditModeTest, OutlineShowsOnTheSelectedElementInEditModeOnly) {
+    const struct {
+        bool editMode;
+        int panel, element;
+        bool outline;
+    } cases[] = {{false, 0, 0, false}, {true, 0, 0, true}, {true, 0, -1, false}, {true, -1, 0, false}};
+    for (const auto& c : cases) {
+        EditorMode() = c.editMode;
+        g_canvas.selectedPanel = c.panel;
+        g_canvas.selectedElement = c.element;
+        Frame();
+        EXPECT_EQ(orv::test::DrawsColor(Window("Tools"), kGold), c.outline)
+            << c.editMode << c.panel << c.element;
+    }
 }
 
 TEST_F(EditModeTest, MissingModeVariableFailsTheFrameNotTheNext) {
@@ -140,6 +151,80 @@ TEST_F(CanvasTest, EveryElementDrawsAndEditsBalanced) {
         }));
     }
     for (const auto& entry : LOG.GetLogs()) ADD_FAILURE() << entry.message;
+}
+
+}  // namespace
+
+namespace {
+
+using orv::test::CanvasTest;
+
+// Edit mode over every element class that draws at its position, at two canvas scales: a
+// press selects, a drag moves the element by the pointer's movement since the press over
+// the scale (the steps below the drag threshold included), the panel stays where it is,
+// and the element runs nothing and changes no value.
+TEST_F(CanvasTest, EveryElementClassMovesWithThePointerInEditModeAndDoesNothingElse) {
+    int clicks = 0;
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<UIElement>()>>> classes = {
+        {"button",
+         [&] {
+             auto button = std::make_unique<UIButton>();
+             button->label = "Go";
+             button->onClick = [&] { ++clicks; };
+             return button;
+         }},
+        {"checkbox", [] { return std::make_unique<UICheckbox>(); }},
+        {"label",
+         [] {
+             auto label = std::make_unique<UILabel>();
+             label->text = "Text";
+             return label;
+         }},
+        {"combo box", [] { return std::make_unique<UIComboBox>(); }},
+        {"slider int", [] { return std::make_unique<UISliderInt>(); }},
+        {"slider float", [] { return std::make_unique<UISliderFloat>(); }},
+        {"drag float", [] { return std::make_unique<UIDragFloat>(); }},
+        {"drag float 3", [] { return std::make_unique<UIDragFloat3>(); }},
+        {"text area", [] { return std::make_unique<UIInputTextArea>(); }},
+        {"progress bar", [] { return std::make_unique<UIProgressBar>(); }},
+        {"separator", [] { return std::make_unique<UISeparator>(); }},
+        {"image", [] { return std::make_unique<UIImage>(); }},
+        {"cross section", [] { return CreateCross2DWindow(); }},
+    };
+    for (const float scale : {1.0f, 2.0f}) {
+        for (const auto& [what, make] : classes) {
+            SCOPED_TRACE(std::string(what) + " at scale " + std::to_string(scale));
+            panels.clear();
+            canvasScale = ImVec2(scale, scale);
+            UIPanel& panel = AddPanel("Tools", ImVec2(10, 10), ImVec2(400, 300));
+            std::unique_ptr<UIElement> made = make();
+            made->id = "e";
+            made->position = ImVec2(20, 40);
+            made->size = ImVec2(100, 30);
+            panel.elements.push_back(std::move(made));
+            clicks = 0;
+            EditorMode() = true;
+            g_canvas.selectedPanel = g_canvas.selectedElement = -1;
+            Frame();
+            const std::string before = PanelFileText(panels);
+            const ImVec2 window = panels[0].screenPos;
+            const ImVec2 press(window.x + 20 * scale + 10, window.y + 40 * scale + 10);
+            MoveTo(press, 2);
+            Press();
+            for (int step = 1; step <= 10; ++step) MoveTo(ImVec2(press.x + step, press.y + 0.6f * step));
+            Release();
+            EXPECT_EQ(g_canvas.selectedElement, 0);
+            const UIElement& moved = *panels[0].elements[0];
+            EXPECT_FLOAT_EQ(moved.position.x, 20 + 10 / scale);
+            EXPECT_FLOAT_EQ(moved.position.y, 40 + 6 / scale);
+            EXPECT_EQ(panels[0].screenPos.x, window.x) << "the panel did not move";
+            EXPECT_EQ(panels[0].screenPos.y, window.y);
+            EXPECT_EQ(clicks, 0);
+            EXPECT_EQ(Window("##Combo_00"), nullptr);
+            panels[0].elements[0]->position = ImVec2(20, 40);
+            EXPECT_EQ(PanelFileText(panels), before) << "no value changed";
+        }
+    }
 }
 
 }  // namespace

@@ -49,13 +49,13 @@ protected:
     std::string path = root / "ui_state.lua";
 };
 
-TEST_F(UIStateFileTest, WritesOneLinePerGroupInTheCLocaleWithNonFiniteAsZero) {
+TEST_F(UIStateFileTest, WritesOneLinePerGroupInTheCLocaleAtRoundTripPrecisionWithNonFiniteAsZero) {
     const orv::test::ScopedCommaLocale comma;
     ASSERT_TRUE(comma.Active()) << comma.Missing();
     auto& drag = Add<UIDragFloat3>("Position");
     *drag.value = {1.5f, std::numeric_limits<float>::quiet_NaN(), -2.0f};
     auto& slider = Add<UISliderFloat>("Gain");
-    *slider.value = 0.1234567f;
+    *slider.value = -12345.678f;
     auto& combo = Add<UIComboBox>("Language");
     *combo.selectedIndex = 2;
     Add<UISliderFloat>("Unchanged");
@@ -65,7 +65,7 @@ TEST_F(UIStateFileTest, WritesOneLinePerGroupInTheCLocaleWithNonFiniteAsZero) {
     EXPECT_EQ(ReadBack(),
               "ui_state = {\n"
               "    [\"Position\"] = { 1.5, 0, -2 },\n"
-              "    [\"Gain\"] = 0.123457,\n"
+              "    [\"Gain\"] = -12345.6777,\n"
               "    [\"Language\"] = 2,\n"
               "}\n");
     EXPECT_TRUE(g_changedStateKeys.empty());

@@ -60,7 +60,7 @@ TEST_F(ValueElementsTest, SliderDragCommitsEveryChangeUnderItsStateKey) {
     EXPECT_TRUE(g_changedStateKeys.empty()) << "a 1-float drag records no key";
 }
 
-TEST_F(ValueElementsTest, CheckboxBoxSideAndWholeRectangleToggles) {
+TEST_F(ValueElementsTest, CheckboxBoxSideAndWholeRectangleTogglesOutsideEditMode) {
     const struct {
         ImVec2 size;
         float side;
@@ -78,17 +78,15 @@ TEST_F(ValueElementsTest, CheckboxBoxSideAndWholeRectangleToggles) {
     EXPECT_EQ(g_canvas.selectedElement, 0) << "a toggle calls the panel's callback";
     EditorMode() = true;
     Click(ImVec2(200, 30));
-    EXPECT_FALSE(*box.checked) << "it toggles in edit mode too";
+    EXPECT_TRUE(*box.checked) << "in edit mode a press selects, it toggles nothing";
 
     // Without a size the hit area still exists (ImGui refuses an empty invisible button).
     AddElement<UICheckbox>(Panel(), "empty", ImVec2(20, 60), ImVec2(0, 0));
     EXPECT_TRUE(Frame());
 }
 
-TEST_F(ValueElementsTest, ComboChoiceInEditModeRecordsTheKey) {
+TEST_F(ValueElementsTest, ComboChoiceRecordsTheKey) {
     auto& combo = AddElement<UIComboBox>(Panel(), "mode", ImVec2(20, 20), ImVec2(200, 24));
-    combo.options[2].second = "run.lua";
-    EditorMode() = true;
     Click(ImVec2(100, 32));
     ImGuiWindow* popup = Window("##Combo_00");
     ASSERT_NE(popup, nullptr);

@@ -9,6 +9,7 @@
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/graph_codegen.h"
 #include "orvEditor/graph_files.h"
+#include "orvEditor/node_factory.h"
 #include "orvEditor/script_runner.h"
 #include "orvGameplay/gameplay.h"
 #include "scratch_folder.h"
@@ -38,6 +39,8 @@ NodeGraphExecutor MixedGraph() {
     static float speed = 0;
     g_GraphVariables.RegisterVariable("loader_speed", &speed, VarType::Float);
     const std::int32_t setter = executor.CreateVariableSetNode("loader_speed", ImVec2(900, 0));
+    AddVariableGetNode(executor, "loader_speed", "float", true, ImVec2(900, 100));
+    AddVariableGetNode(executor, "loader_global", "int", false, ImVec2(900, 200));
     executor.CreateLink(entry, "exec", timer, "exec");
     executor.CreateLink(timer, "then", call, "exec");
     executor.CreateLink(call, "then0", setter, "exec");
@@ -56,7 +59,8 @@ std::string Summary(const NodeGraphExecutor& executor) {
     std::string text;
     for (const Node& node : executor.Nodes()) {
         text += std::to_string(node.type) + " " + node.name;
-        for (const char* key : {"key", "button", "kind", "duration", "func", "var", "value"})
+        for (const char* key : {"key", "button", "kind", "duration", "func", "var", "value", "type", "varName",
+                                "scope", "node_class"})
             if (const std::string* value = node.FindProperty(key))
                 text += std::string(" ") + key + "=" + *value;
         text += "\n";
@@ -93,6 +97,8 @@ TEST_F(GraphLoader, GeneratedCodeRebuildsItsGraph) {
     EXPECT_EQ(Load(path), "[Lua] BuildGraph(ctx) executed successfully\n");
     // The generator rewrites invalid event kinds and cannot keep the factories' own ones.
     EXPECT_EQ(Summary(g_GraphExecutor), Summary(source));
+    EXPECT_EQ(g_GraphVariables.GetLocalVariable("loader_global"), nullptr)
+        << "a global's Get node declared a local that shadows it";
 }
 
 TEST_F(GraphLoader, GeneratedCodeOfLargeGraphsLoadsInTheLoaderAndTheRunner) {

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "orvCore/variable_registry.h"
 #include "orvCore/vec_types.h"
+#include "orvEditor/graph_files.h"
+#include "editor/nodegraph/variables_file.h"
 #include "script_tree.h"
 
 namespace {
@@ -154,6 +158,32 @@ TEST_F(GraphVariableFilesTest, TheVariablesFileIsWrittenWholeUpdatedInPlaceAndSh
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path() / "scripts"), {}), 2);
 }
 
+// A script declaring thousands of variables writes its variables file once, after the build,
+// holding every one of them: the cost grows with the count, not with its square.
+TEST_F(GraphVariableFilesTest, AScriptOfManyVariablesWritesItsFileOnce) {
+    const std::string script = Disk("many.lua",
+                                    "function BuildGraph(ctx)\n"
+                                    "  for i = 1, 3000 do\n"
+                                    "    ctx:CreateVariableNode('many' .. i, 'int', tostring(i), ImVec2(0, 0))\n"
+                                    "  end\n"
+                                    "end\n");
+    NodeGraphExecutor& edited = g_GraphExecutor;
+    edited = NodeGraphExecutor{};
+    edited.scriptPath = script;
+    const auto start = std::chrono::steady_clock::now();
+    Capture([&] { LoadScript(edited, script); });
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 1.0);
+    EXPECT_EQ(edited.Nodes().size(), 3000u);
+    const std::string file = ReadText((root.path() / "scripts/many_vars.lua").string());
+    const orv::nodegraph::VariablesRead read = orv::nodegraph::ReadVariablesChunk(file, "many_vars.lua");
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.variables.size(), 3000u);
+    EXPECT_EQ(read.variables.back().name, "many3000");
+    EXPECT_EQ(read.variables.back().value.number, 3000.0);
+    edited = NodeGraphExecutor{};
+}
+
 TEST_F(GraphVariableFilesTest, SavedVariablesLoadBackAsTheyWere) {
     EditedGraph();
     std::filesystem::create_directories(root.path() / "scripts");
@@ -260,6 +290,7 @@ TEST_F(GraphVariableFilesTest, GlobalVariablesLoadFromOneFile) {
     EXPECT_EQ(*static_cast<int*>(globals.at("g_runner_count").ptr), 7);
     EXPECT_TRUE(*static_cast<bool*>(globals.at("g_runner_flag").ptr));
     EXPECT_EQ(globals.count("g_runner_where"), 0u);
+    EXPECT_EQ(RegistryLogNames(), std::set<std::string>{"g_runner_flag"}) << "bools go to the registration log";
     EXPECT_TRUE(Capture([] {
                     ReloadGlobalVars("../scripts/none_vars.lua");
                 }).err.starts_with("[LuaInit] Error loading Lua (../scripts/none_vars.lua): "));

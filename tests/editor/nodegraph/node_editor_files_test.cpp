@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvCore/logger.h"
+#include "orvRender/render_globals.h"
 
 #include "node_editor_fixture.h"
 #include "scratch_folder.h"
@@ -110,11 +115,62 @@ TEST_F(GraphFilesTest, CodeFormVariablesAreStoredBesideTheScript) {
     EXPECT_NE(ReadFile(scratch / "gate_vars.lua").find("open"), std::string::npos);
 }
 
-TEST_F(GraphFilesTest, SaveWithoutAScriptWritesNothing) {
+struct RecordedToasts : IToastReporter {
+    std::vector<std::string> pushed;
+    void Push(const std::string& text, float) override { pushed.push_back(text); }
+    void Draw() override {}
+};
+
+// A graph without a script is saved under its typed Script Name as a new script in
+// ../scripts, which it then belongs to; a name that is missing, not one plain file name,
+// or taken saves nothing. Every outcome is a toast and a log line.
+TEST_F(GraphFilesTest, SaveWithoutAScriptUsesTheTypedName) {
+    std::filesystem::create_directories(scratch.path() / "bin");
+    const ScopedWorkingDirectory bin(scratch.path() / "bin");
+    scratch.Write("scripts/taken.graph.lua", "graph = { nodes = {}, links = {} }\n");
+    RecordedToasts toasts;
+    IToastReporter* const installed = g_ToastReporter;
+    g_ToastReporter = &toasts;
     BuildThroughTheEditor();
-    const ScopedWorkingDirectory here(scratch.path());
+    const struct {
+        const char* name;
+        const char* toast;  // its start
+    } refused[] = {{"", "Type a Script Name"},
+                   {"sub/door", "Script Name must be one plain file name: sub/door"},
+                   {"..\\door", "Script Name must be one plain file name"},
+                   {"..", "Script Name must be one plain file name"},
+                   {".graph.lua", "Script Name must be one plain file name"},
+                   {"taken", "Not saved: ../scripts/taken.graph.lua already exists"}};
+    for (const auto& c : refused) {
+        toasts.pushed.clear();
+        LOG.ClearLogs();
+        std::snprintf(g_GraphExecutor.scriptNameBuffer.data(), 64, "%s", c.name);
+        ASSERT_TRUE(ClickItem("Save Graph"));
+        ASSERT_EQ(toasts.pushed.size(), 1u) << c.name;
+        EXPECT_EQ(toasts.pushed[0].rfind(c.toast, 0), 0u) << toasts.pushed[0];
+        ASSERT_FALSE(LOG.GetLogs().empty());
+        EXPECT_NE(LOG.GetLogs().back().message.find(toasts.pushed[0]), std::string::npos);
+        EXPECT_TRUE(g_NodeEditorState.currentScriptPath.empty()) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() / "scripts" / "script"));
+
+    DeclareVariable("float", "2.5");  // declared before the graph had a script
+    toasts.pushed.clear();
+    std::snprintf(g_GraphExecutor.scriptNameBuffer.data(), 64, "%s", "door.graph.lua");
     ASSERT_TRUE(ClickItem("Save Graph"));
-    EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
+    ASSERT_EQ(toasts.pushed.size(), 1u);
+    EXPECT_EQ(toasts.pushed[0],
+              "Saved graph ../scripts/door.graph.lua and its code ../scripts/script/door.lua");
+    EXPECT_EQ(g_NodeEditorState.currentScriptPath, "../scripts/door.graph.lua");
+    EXPECT_FALSE(HasUnsavedChanges());
+    EXPECT_TRUE(std::filesystem::exists(scratch.path() / "scripts/script/door.lua"));
+    EXPECT_NE(ReadFile(scratch / "scripts/door.graph_vars.lua").find("name = \"myVar\", type = \"float\""),
+              std::string::npos);
+    g_GraphVariables.UnregisterVariable("myVar");
+    const std::string snapshot = GraphSnapshot();
+    OpenGraphScript("../scripts/door.graph.lua");
+    EXPECT_EQ(GraphSnapshot(), snapshot) << "the graph did not come back node for node";
+    g_ToastReporter = installed;
 }
 
 // A file where the "script" folder should be: the data form is still saved, the code
@@ -123,11 +179,12 @@ TEST_F(GraphFilesTest, CodeFolderThatCannotBeMadeIsReported) {
     scratch.Write("script", "not a folder");
     OpenGraphScript(scratch.Write("door.graph.lua", "graph = { nodes = {}, links = {} }\n"));
     BuildThroughTheEditor();
-    testing::internal::CaptureStderr();
+    LOG.ClearLogs();
     ASSERT_TRUE(ClickItem("Save Graph"));
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("[NodeEditor] Cannot create folder " + (scratch / "script") + ": "), std::string::npos)
-        << err;
+    ASSERT_FALSE(LOG.GetLogs().empty());
+    const std::string logged = LOG.GetLogs().back().message;
+    EXPECT_NE(logged.find("[NodeEditor] Cannot create folder " + (scratch / "script") + ": "), std::string::npos)
+        << logged;
     EXPECT_NE(ReadFile(scratch / "door.graph.lua").find("nodes"), std::string::npos);
     EXPECT_EQ(ReadFile(scratch / "script"), "not a folder");
 }

@@ -39,10 +39,35 @@ TEST_F(PaletteTest, ChoosingAnEntryCreatesItsKindWhereThePaletteWasOpened) {
     ASSERT_EQ(g_GraphExecutor.Nodes().size(), 1u);
     const Node& node = g_GraphExecutor.Nodes()[0];
     EXPECT_EQ(node.type, Timer);
-    // The position follows the mouse while the palette is open: it is where the entry was clicked.
+    // Where the right click was, not where the entry was clicked.
     EXPECT_EQ(ui.Find("Timer"), nullptr) << "the palette closed";
-    EXPECT_GT(node.position.x, 200.0f);
-    EXPECT_GT(node.position.y, 150.0f);
+    EXPECT_EQ(node.position.x, 200.0f);
+    EXPECT_EQ(node.position.y, 150.0f);
+}
+
+// A node made from the palette opened over the properties column, or declared there,
+// lands inside the canvas's visible area.
+TEST_F(PaletteTest, NewNodesLandInsideTheVisibleCanvas) {
+    const ImVec2 max = g_NodeEditorState.canvasMax;
+    ASSERT_GT(max.x, g_NodeEditorState.canvasMin.x);
+    const auto inView = [&](const Node& node) {
+        const NodeLayout layout = ComputeNodeLayout(node, nullptr);
+        const ImVec2 origin = g_NodeEditorState.canvasOrigin;
+        return origin.x + node.position.x >= g_NodeEditorState.canvasMin.x &&
+               origin.y + node.position.y >= g_NodeEditorState.canvasMin.y &&
+               origin.x + node.position.x + layout.width <= max.x &&
+               origin.y + node.position.y + layout.height <= max.y;
+    };
+    OpenPalette(ImVec2(max.x + 60, max.y - 10));  // in the properties column, below its panel
+    Frame();  // the palette moves up to fit the display on its second frame
+    ASSERT_TRUE(ClickItem("MoveTo"));
+    ASSERT_EQ(g_GraphExecutor.Nodes().size(), 1u);
+    EXPECT_TRUE(inView(g_GraphExecutor.Nodes()[0]));
+    g_NodeEditorState.newNodePosition = ImVec2(-3000, 5000);  // the canvas was panned since
+    ASSERT_TRUE(ClickItem("float"));
+    ASSERT_EQ(g_GraphExecutor.Nodes().size(), 2u);
+    EXPECT_TRUE(inView(g_GraphExecutor.Nodes()[1]));
+    g_GraphVariables.UnregisterVariable("myVar");
 }
 
 TEST(PaletteFilter, SearchTextMatchesInsideAnyKeyword) {
@@ -95,7 +120,7 @@ TEST_F(PaletteTest, GlobalVariablesListedOnlyWhenSwitchedOn) {
     OpenPalette(CanvasPoint(200, 150));
     EXPECT_EQ(ui.Find("Var: isShowNodeEditor"), nullptr);
     ASSERT_TRUE(ClickItem("Global Vars"));
-    OpenPalette(CanvasPoint(200, 150));
+    ASSERT_NE(ui.Find("##search"), nullptr) << "the switch closed the palette";
     ASSERT_TRUE(TypeInto("##search", "isshow"));
     ASSERT_NE(ui.Find("Var: isShowNodeEditor"), nullptr);
     Click(ui.FindAfter("Var: isShowNodeEditor", "Get")->Centre());
@@ -144,8 +169,58 @@ TEST_F(NodeEditorTest, ToolbarRunsStopsAndCloses) {
     ASSERT_TRUE(ClickItem("Stop Graph"));
     EXPECT_FALSE(g_GraphExecutor.running);
     GetRegisteredVar<bool>("isShowNodeEditor") = true;
+    g_NodeEditorState.savedSnapshot = GraphSnapshot();  // nothing unsaved: Close closes at once
     ASSERT_TRUE(ClickItem("Close"));
     EXPECT_FALSE(GetRegisteredVar<bool>("isShowNodeEditor"));
+}
+
+// With unsaved changes, Close and opening another script ask first: Save saves, then goes
+// on; Discard goes on; Cancel, or a click elsewhere, leaves everything as it was.
+TEST_F(NodeEditorTest, UnsavedChangesAskBeforeClosingOrOpening) {
+    orv::test::ScratchFolder scratch;
+    const std::string other = scratch.Write("other.graph.lua", "graph = { nodes = {}, links = {} }\n");
+    const std::string mine = scratch.Write("mine.graph.lua", "graph = { nodes = {}, links = {} }\n");
+    const struct {
+        bool close;          // else open the other script
+        const char* answer;  // null: a click elsewhere
+        bool goesOn;
+        bool saved;
+    } cases[] = {{true, "Cancel", false, false},  {true, "Discard", true, false}, {true, "Save", true, true},
+                 {false, "Cancel", false, false}, {false, nullptr, false, false}, {false, "Discard", true, false},
+                 {false, "Save", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.close ? "close, " : "open, ") + (c.answer ? c.answer : "elsewhere"));
+        OpenGraphScript(mine);
+        GetRegisteredVar<bool>("isShowNodeEditor") = true;
+        EXPECT_FALSE(HasUnsavedChanges());
+        g_GraphExecutor.CreateTickNode(ImVec2(40, 40));
+        Frame();
+        if (c.close)
+            ASSERT_TRUE(ClickItem("Close"));
+        else
+            RequestOpenGraphScript(other);
+        Frame();
+        Frame();  // the question's first frame only sizes and places it
+        EXPECT_EQ(GetRegisteredVar<bool>("isShowNodeEditor"), true) << "closed without asking";
+        EXPECT_EQ(g_NodeEditorState.currentScriptPath, mine) << "opened without asking";
+        if (c.answer)
+            ASSERT_TRUE(ClickItem(c.answer));
+        else
+            Click(ImVec2(5, 700));
+        Frame();
+        EXPECT_EQ(ui.Find("Discard"), nullptr) << "the question stayed";
+        const bool shown = GetRegisteredVar<bool>("isShowNodeEditor");
+        EXPECT_EQ(c.close ? !shown : g_NodeEditorState.currentScriptPath == other, c.goesOn);
+        std::ifstream file(mine);
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_EQ(text.str().find("Tick") != std::string::npos, c.saved);
+        scratch.Write("mine.graph.lua", "graph = { nodes = {}, links = {} }\n");
+    }
+    // Nothing unsaved: opening needs no answer.
+    OpenGraphScript(mine);
+    RequestOpenGraphScript(other);
+    EXPECT_EQ(g_NodeEditorState.currentScriptPath, other);
 }
 
 // Delete removes the selected node and every link naming it, but not while a text

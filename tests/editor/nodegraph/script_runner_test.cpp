@@ -11,6 +11,7 @@
 #include "orvLua/orvlua.h"
 #include "orvModelCreator/tool_state.h"
 #include "orvRender/render_globals.h"
+#include "logged_errors.h"
 #include "script_tree.h"
 
 namespace {
@@ -87,10 +88,10 @@ TEST_F(ScriptRunnerTest, ArchivesComeFirstThenTheDiskInByteOrderAndTheNameReplac
 TEST_F(ScriptRunnerTest, FailuresAreReportedWithTheirTextAndLeaveTheScriptOut) {
     const struct {
         const char* source;
-        const char* expected;  // the whole error line, or its start when it ends in "..."
+        const char* expected;  // the whole logged error, or its start when it ends in "..."
     } cases[] = {
-        {"x = 1", "[Lua] BuildGraph(ctx) not defined\n"},
-        {"BuildGraph = 5", "[Lua] BuildGraph(ctx) not defined\n"},
+        {"x = 1", "[Lua] BuildGraph(ctx) not defined"},
+        {"BuildGraph = 5", "[Lua] BuildGraph(ctx) not defined"},
         {"print('hi')",
          "[Lua] Error loading script: [string \"scripts/s.lua\"]:1: attempt to call a nil value ..."},
         {"function BuildGraph(", "[Lua] Error loading script: [string \"scripts/s.lua\"]:1: ..."},
@@ -99,9 +100,9 @@ TEST_F(ScriptRunnerTest, FailuresAreReportedWithTheirTextAndLeaveTheScriptOut) {
          "  ctx:CreateVariableNode('n', 'int', '1', ImVec2(0, 0))\n"
          "  ctx:SetVariable('n', 'abc')\n"
          "end",
-         "[Lua] BuildGraph failed: invalid stoi argument\n"},
+         "[Lua] BuildGraph failed: invalid stoi argument"},
         {"function BuildGraph(ctx) local x; x.y = 1 end",
-         "[Lua] BuildGraph failed: [string \"scripts/s.lua\"]:1: attempt to index a nil value (local 'x')\n"},
+         "[Lua] BuildGraph failed: [string \"scripts/s.lua\"]:1: attempt to index a nil value (local 'x')"},
         {"function BuildGraph(ctx) ctx:CreateEntryNode(5) end", "[Lua] BuildGraph failed: bad argument #..."},
     };
     for (const auto& c : cases) {
@@ -110,7 +111,9 @@ TEST_F(ScriptRunnerTest, FailuresAreReportedWithTheirTextAndLeaveTheScriptOut) {
         ASSERT_EQ(Running("s.lua").size(), 1u);
         g_VFS.UnmountAll();
         Archive({{"s.lua", c.source}});
-        const std::string err = Start("s.lua").err;
+        LOG.ClearLogs();
+        Start("s.lua");
+        const std::string err = orv::test::LastLoggedError();
         const std::string expected = c.expected;
         if (expected.ends_with("..."))
             EXPECT_TRUE(err.starts_with(expected.substr(0, expected.size() - 3))) << c.source << "\n" << err;
@@ -290,8 +293,9 @@ TEST_F(ScriptRunnerTest, ScriptsThatStartThemselvesAreBoundedAndLeaveOneEntry) {
           "  call:set_property('input_prop_safeMode', 'a3')\n"
           "  call:set_property('a3', 'false')\n"
           "end"}});
-    const Streams self = Start("self.lua");
-    EXPECT_EQ(self.err, "[Lua] Not starting self.lua: scripts nested more than 16 deep\n");
+    LOG.ClearLogs();
+    Start("self.lua");
+    EXPECT_EQ(orv::test::LastLoggedError(), "[Lua] Not starting self.lua: scripts nested more than 16 deep");
     EXPECT_EQ(orvlua::GetGlobal<int>(g_LuaState, "depth"), 16);
     EXPECT_EQ(Running("self.lua").size(), 1u);
 

@@ -192,11 +192,12 @@ TEST_F(PanelFunctions, LookupsAndElementValues) {
         {"GetElementValue_Vec3", {"Pos3", "0"}, "(4, 5, 6)"},
         {"SetElementValue_DragFloat3", {"4,5,6", "Title", "0"}, "0"},  // silently nothing
     });
-    // NaN and values outside the int range give INT_MIN, as FLOAT_TO_INT does.
+    // NaN and values outside the int range give INT_MIN, as FLOAT_TO_INT does, which the
+    // slider then holds within Dear ImGui's half range.
     for (const char* value : {"nan", "1e10", "-inf"}) {
         SetElementInt_Wrapper("Count", 0, 1);
         EXPECT_TRUE(Call("SetElementValue_Wrapper", {"Count", "0", value}).flag);
-        EXPECT_EQ(GetElementInt_Wrapper("Count", 0), INT_MIN) << value;
+        EXPECT_EQ(GetElementInt_Wrapper("Count", 0), INT_MIN / 2) << value;
     }
 }
 
@@ -285,10 +286,11 @@ TEST_F(PanelFunctions, ElementPositionsAndPanelGeometry) {
     SetElementPosition_Wrapper(0, "Title", {3, 4}, 100.0f / dt);
     EXPECT_EQ(title->position.x, 3.0f);
     EXPECT_EQ(title->position.y, 4.0f);
-    // The distance between far-apart floats does not overflow into a NaN position.
+    // The distance between far-apart floats does not overflow into a NaN position, and the
+    // position stays within what the canvas draws.
     title->position = {-3e38f, 0};
     SetElementPosition_Wrapper(0, "Title", {3e38f, 0}, 1.0f / dt);
-    EXPECT_EQ(title->position.x, -3e38f);
+    EXPECT_EQ(title->position.x, -1e5f);
 }
 
 TEST_F(PanelFunctions, SetPanelPositionPutsThePanelUnderTheMouse) {

@@ -90,6 +90,8 @@ protected:
         return frames.Frame(input, [] { g_console->DrawConsole(); });
     }
     static void DrawConsole() { g_console->DrawConsole(); }
+    // A click beside the console: no text field has the keyboard, so the line can be set.
+    void LeaveTheLine() { frames.Click(ImVec2(1000, 600), DrawConsole); }
     ImVec2 InputCentre() const {
         const ConsoleState& s = GetConsoleState();
         return ImVec2(s.inputMin.x + 20, s.inputMin.y + s.inputSize.y * 0.5f);
@@ -144,9 +146,11 @@ TEST_F(ConsoleTest, EnteredLinesReachVariablesFunctionsAndCommands) {
          1.5f,
          "old"},
         {"zqspeed=  12abc", {{LogLevel::INFO, "Set zqspeed = 12abc"}}, "", 12, false, 1.5f, "old"},
-        {" zqspeed = 1",
-         {{LogLevel::INPUT, "Executed command:  zqspeed = 1"}},
-         "Set",
+        {" zqspeed = 1", {{LogLevel::WARNING, "Unknown command: zqspeed"}}, "Executed command", 12, false, 1.5f,
+         "old"},
+        {"zqposCmd on",
+         {{LogLevel::INPUT, "Executed command: zqposCmd on"}},
+         "Unknown command",
          12,
          false,
          1.5f,
@@ -162,9 +166,11 @@ TEST_F(ConsoleTest, EnteredLinesReachVariablesFunctionsAndCommands) {
         {"zqyes", {{LogLevel::INFO, "zqyes(...) returned true"}}, "", 12, false, 2.25f, "a b  "},
         {"zqno", {{LogLevel::INFO, "zqno(...) executed"}}, "", 12, false, 2.25f, "a b  "},
         {"zqecho one two", {{LogLevel::INFO, "zqecho(...) executed"}}, "", 12, false, 2.25f, "a b  "},
-        {"zqecho one",
-         {{LogLevel::INPUT, "Executed command: zqecho one"}, {LogLevel::WARNING, "Unknown command"}},
-         "executed",
+        // An unknown command gets one answer: the warning, not also "Executed command".
+        {"zqecho one", {{LogLevel::WARNING, "Unknown command: zqecho"}}, "xecuted", 12, false, 2.25f, "a b  "},
+        {"help",
+         {{LogLevel::WARNING, "Unknown command: help"}},
+         "Executed command",
          12,
          false,
          2.25f,
@@ -183,7 +189,7 @@ TEST_F(ConsoleTest, EnteredLinesReachVariablesFunctionsAndCommands) {
          false,
          2.25f,
          "a b  "},
-        {"", {{LogLevel::INPUT, "Executed command: "}}, "", 12, false, 2.25f, "a b  "},
+        {"", {}, "Executed command", 12, false, 2.25f, "a b  "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -227,6 +233,7 @@ TEST_F(ConsoleTest, SuggestionsAndTheirKeys) {
         EXPECT_EQ(state.selected, step.selected) << "key " << step.key;
     }
 
+    LeaveTheLine();  // the line took the keyboard when the console opened
     std::snprintf(GetConsoleState().input, 256, "zqyes");  // one suggestion
     Draw();
     ASSERT_EQ(state.suggestions.size(), 1u);
@@ -234,25 +241,30 @@ TEST_F(ConsoleTest, SuggestionsAndTheirKeys) {
     EXPECT_EQ(state.selected, 0);
 }
 
-// A typed line runs on Enter in the input line; Enter pressed elsewhere runs nothing.
-TEST_F(ConsoleTest, TypedLineRunsOnEnterOnlyFromTheInput) {
+// The line takes the keyboard when the console opens and again after each Enter, so lines
+// are typed one after another without a click; Enter pressed elsewhere runs nothing.
+TEST_F(ConsoleTest, TheLineHasTheKeyboardOnOpeningAndAfterEachEnter) {
+    frames.Frame({}, [] {});  // a frame without the console: the next one opens it
     Draw();
-    frames.Click(InputCentre(), DrawConsole);
-    HeadlessInput typing;
-    typing.mousePos = InputCentre();
-    typing.typed = "zqspeed 7";
-    Draw(typing);
-    EXPECT_STREQ(GetConsoleState().input, "zqspeed 7");
-    frames.Key(kEnter, DrawConsole);
-    EXPECT_EQ(speed, 7);
-    EXPECT_STREQ(GetConsoleState().input, "");
-    EXPECT_TRUE(GetConsoleState().suggestions.empty());
+    Draw();
+    for (const char* line : {"zqspeed 7", "zqspeed 8"}) {
+        SCOPED_TRACE(line);
+        HeadlessInput typing;
+        typing.typed = line;
+        Draw(typing);
+        EXPECT_STREQ(GetConsoleState().input, line);
+        frames.Key(kEnter, DrawConsole);
+        EXPECT_STREQ(GetConsoleState().input, "");
+        EXPECT_TRUE(GetConsoleState().suggestions.empty());
+        Draw();
+    }
+    EXPECT_EQ(speed, 8);
 
-    // The input lost focus on Enter: the next Enter belongs to someone else.
-    std::snprintf(GetConsoleState().input, 256, "zqspeed 8");
+    LeaveTheLine();
+    std::snprintf(GetConsoleState().input, 256, "zqspeed 9");
     frames.Key(kEnter, DrawConsole);
-    EXPECT_EQ(speed, 7);
-    EXPECT_STREQ(GetConsoleState().input, "zqspeed 8");
+    EXPECT_EQ(speed, 8);
+    EXPECT_STREQ(GetConsoleState().input, "zqspeed 9");
 }
 
 // Accepting a suggestion, by Enter or by a click in the overlay, puts the bare name in the

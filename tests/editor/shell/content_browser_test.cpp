@@ -17,6 +17,7 @@
 
 #include "orvCore/logger.h"
 #include "orvEditor/editor_variables.h"
+#include "orvLua/orvlua.h"
 #include "orvResources/resources_globals.h"
 #include "orvResources/texture_bridge.h"
 #include "shell_frames.h"
@@ -207,7 +208,7 @@ TEST_F(ContentBrowserTest, SearchShowsMatchesPackedWithoutGaps) {
     const std::string text = Draw().text;
     EXPECT_FALSE(Contains(text, "cd.txt"));
     EXPECT_FALSE(Contains(text, "Ab.txt"));
-    EXPECT_TRUE(Contains(text, "??")) << "no icon file: the plain button";
+    EXPECT_FALSE(Contains(text, "??")) << "no icon file: a drawn shape, no placeholder text";
 }
 
 // Quick-create never replaces an item; the new item's name field renames it, refusing a
@@ -219,7 +220,9 @@ TEST_F(ContentBrowserTest, QuickCreateAndRenameNeverOverwrite) {
     ClickText("Script(.lua)");
     const fs::path created = Root() / "new_item_1.lua";
     ASSERT_TRUE(fs::is_regular_file(created));
-    EXPECT_EQ(Read(created), "// Created via Content Browser\n");
+    EXPECT_EQ(Read(created), "-- Created via Content Browser\n");
+    orvlua::State lua(orvlua::Libs::None, "created script");
+    EXPECT_TRUE(orvlua::RunChunk(lua, Read(created), "@new_item_1.lua").Ok()) << "a Lua comment runs";
     EXPECT_EQ(Read(Root() / "new_item.lua"), "keep me");
     EXPECT_TRUE(GetContentBrowserState().newItemRename);
 
@@ -235,7 +238,7 @@ TEST_F(ContentBrowserTest, QuickCreateAndRenameNeverOverwrite) {
 
     Type("renamed.lua");
     EXPECT_FALSE(fs::exists(created));
-    EXPECT_EQ(Read(Root() / "renamed.lua"), "// Created via Content Browser\n");
+    EXPECT_EQ(Read(Root() / "renamed.lua"), "-- Created via Content Browser\n");
     EXPECT_FALSE(GetContentBrowserState().newItemRename);
 
     Click(empty, 1);
@@ -322,6 +325,9 @@ TEST_F(ContentBrowserTest, FileMenu) {
     Click(Tile(tileOf("full")), 1);
     EXPECT_FALSE(Contains(Draw().text, "CopyScriptReference")) << "scripts only";
     ClickText("DeleteFile");
+    Draw();  // a modal shows from its second frame
+    EXPECT_TRUE(Contains(Draw().text, "Deletefull?DeleteCancel")) << "the question names the entry";
+    ClickText("DeleteCancel");
     EXPECT_TRUE(fs::exists(Root() / "full" / "inside.txt"));
     EXPECT_TRUE(Logged("Cannot delete"));
 
@@ -336,9 +342,20 @@ TEST_F(ContentBrowserTest, FileMenu) {
 
     Click(ImVec2(1200, 719.5f));  // the first click outside only closes the menu
     const std::vector<std::string> now = Listed("");
-    Click(Tile(static_cast<int>(std::find(now.begin(), now.end(), "new.cfg") - now.begin())), 1);
+    const ImVec2 newCfg = Tile(static_cast<int>(std::find(now.begin(), now.end(), "new.cfg") - now.begin()));
+    Click(newCfg, 1);
     ClickText("DeleteFile");
+    Draw();
+    EXPECT_TRUE(fs::exists(Root() / "new.cfg")) << "nothing goes before the answer";
+    ClickText("Cancel");
+    EXPECT_TRUE(fs::exists(Root() / "new.cfg"));
+    EXPECT_FALSE(Contains(Draw().text, "Deletenew.cfg?"));
+    Click(newCfg, 1);
+    ClickText("DeleteFile");
+    Draw();
+    ClickText("DeleteCancel");
     EXPECT_FALSE(fs::exists(Root() / "new.cfg"));
+    EXPECT_FALSE(Contains(Draw().text, "Deletenew.cfg?"));
     saved.empty() ? unsetenv("ORV_EXTERNAL_EDITOR") : setenv("ORV_EXTERNAL_EDITOR", saved.c_str(), 1);
 }
 

@@ -1,14 +1,21 @@
-// The progress overlay (drawn by the renderer's frame end, on a clock the test moves) and
-// the toasts (one at a time, each for its own duration, faded in and out).
+// The progress overlay (drawn by the renderer's frame end, on a clock the test moves), the
+// toasts (one at a time, each for its own duration, faded in and out), and script errors
+// reaching the user through the log and, for a click, a toast.
 #include "orvEditor/reporters.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
+#include "editor/canvas/canvas_support.h"
+#include "logged_errors.h"
+#include "orvEditor/script_runner.h"
+#include "orvLua/orvlua.h"
 #include "shell_frames.h"
+#include "tests/editor/nodegraph/script_tree.h"
 
 namespace {
 
@@ -129,6 +136,84 @@ TEST_F(ReportersTest, ToastsShowOneAfterAnother) {
                                                "third",  "third",  "",       ""};
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(g_toastQueue.empty());
+}
+
+// A duration that is not a finite positive number takes the default, so such a toast
+// still expires and the next one shows.
+TEST_F(ReportersTest, ToastWithoutAUsableDurationTakesTheDefault) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float given;
+        float kept;
+    } cases[] = {{kNaN, kDefaultToastSeconds}, {kInfinity, kDefaultToastSeconds},
+                 {-kInfinity, kDefaultToastSeconds}, {0.0f, kDefaultToastSeconds},
+                 {-2.0f, kDefaultToastSeconds}, {0.25f, 0.25f}};
+    for (const auto& c : cases) {
+        g_UIToastReporter.Push("toast", c.given);
+        EXPECT_EQ(g_toastQueue.back().duration, c.kept) << c.given;
+    }
+
+    g_toastQueue.clear();
+    g_UIToastReporter.Push("nan toast", kNaN);
+    g_UIToastReporter.Push("next", 1.0f);
+    HeadlessInput input;
+    input.deltaTime = 0.5f;
+    for (float t = 0; t <= kDefaultToastSeconds + 1.0f; t += input.deltaTime)
+        frames.Frame(input, [] { g_UIToastReporter.Draw(); });
+    EXPECT_EQ(g_currentToast.text, "next");
+    EXPECT_TRUE(g_currentToast.active);
+}
+
+// Script errors reach the logger (the console and the log file show it); those of a user's
+// click also show as a toast, those of a start-up script or of a per-frame update do not.
+class ScriptErrorReportTest : public orv::test::ScriptTree {
+protected:
+    void SetUp() override {
+        g_ToastReporter = &g_UIToastReporter;
+        g_toastQueue.clear();
+        LOG.ClearLogs();
+        Disk("no_build.lua", "x = 1");
+        Disk("broken.lua", "function BuildGraph(");
+        ASSERT_TRUE(orvlua::RunChunk(g_LuaState, "function ReportTestFails() error('no data') end").Ok());
+    }
+    void TearDown() override {
+        orvlua::ClearGlobal(g_LuaState, "ReportTestFails");
+        g_ToastReporter = nullptr;
+        g_toastQueue.clear();
+    }
+};
+
+TEST_F(ScriptErrorReportTest, ErrorsAreLoggedAndAClicksAlsoToasted) {
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* logged;  // its start
+        bool toasted;
+    } cases[] = {
+        {"a clicked button's script without BuildGraph",
+         [] { canvas::RunElementScript("no_build.lua", "button", false); }, "[Lua] BuildGraph(ctx) not defined", true},
+        {"a clicked button's script that does not load",
+         [] { canvas::RunElementScript("broken.lua", "button", false); }, "[Lua] Error loading script: ", true},
+        {"a loaded button's failing function", [] { canvas::CallGlobalFunction("ReportTestFails"); },
+         "[Lua] Script error: ", true},
+        {"a start-up script without BuildGraph", [] { RunLuaScript("no_build.lua", "autorun", false); },
+         "[Lua] BuildGraph(ctx) not defined", false},
+        {"a progress bar's failing update", [] { canvas::CallProgressFunction("ReportTestFails"); },
+         "[Lua] Script error: ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LOG.ClearLogs();
+        g_toastQueue.clear();
+        orv::test::Capture(c.run);
+        const std::string logged = orv::test::LastLoggedError();
+        EXPECT_TRUE(logged.starts_with(c.logged)) << logged;
+        ASSERT_EQ(g_toastQueue.size(), c.toasted ? 1u : 0u);
+        if (c.toasted) {
+            EXPECT_EQ(g_toastQueue.back().text, logged);
+        }
+    }
 }
 
 // A 0.4 s toast: the fade-in rule for its first 0.3 s, the fade-out rule after, read from

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "orvCore/build_info.h"
+#include "orvCore/file_io.h"
+#include "orvCore/variable_registry.h"
 #include "orvEditor/auto_function.h"
 #include "orvEditor/canvas_ui.h"
 #include "orvEditor/console.h"
@@ -40,6 +42,7 @@ namespace {
 constexpr int kKeyLeftCtrl = 527;
 constexpr int kKeyE = 550;
 constexpr int kKeyGraveAccent = 594;
+constexpr int kKeyEscape = 526;
 
 // A graph script of one Entry node; before builds it first runs that Lua text.
 std::string GraphScript(const std::string& before = "") {
@@ -122,6 +125,10 @@ TEST_F(UIEditorTest, StartsOverAnEmptyTreeInOrderAndReachesAFrame) {
     EXPECT_EQ(mc_ProgressReporter, &g_UIProgressReporter);
     EXPECT_EQ(g_ToastReporter, &g_UIToastReporter);
     EXPECT_EQ(ms_ToastReporter, &g_UIToastReporter);
+    // The variables registered as the libraries loaded are in the registration log.
+    std::string log;
+    ASSERT_TRUE(orv::ReadRegularFile(kRegistryLogFile, log));
+    EXPECT_NE(log.find("[VAR] ui_show_greed_canvas = false\n"), std::string::npos) << log;
 
     Frame();
     EXPECT_EQ(orvrender::CallCount("DrawNavigationPanel"), 1);
@@ -275,21 +282,34 @@ TEST_F(UIEditorTest, CtrlEHeldTogglesDebugModeOnce) {
     EXPECT_EQ(g_PrimitiveGizmo.mode, 2);  // E alone sets the scale mode as well
 }
 
-// The grave accent shows and hides the console; the gizmo debug window opens and closes
-// within the frame; the destroyed editor returns the console once.
+// The grave accent shows and hides the console, but only while no text field has the
+// keyboard: typed into the console's line (which takes the keyboard on opening) it is text.
+// The gizmo debug window opens and closes within the frame; the destroyed editor returns
+// the console once.
 TEST_F(UIEditorTest, ConsoleKeyDebugWindowAndConsoleReturn) {
     if (g_console == nullptr) g_console = ObjectPool<Console>::Acquire();
     Start();
     GetRegisteredVar<bool>("guizmo_debug_info") = true;
     GetRegisteredVar<bool>("EnableDebugMode") = true;  // the console shows only then
-    for (const bool shown : {true, false}) {
-        input.keysDown = {kKeyGraveAccent};
+    const auto press = [&](int key, const char* typed = "") {
+        input.keysDown = {key};
+        input.typed = typed;
         Frame();
         input.keysDown.clear();
+        input.typed.clear();
         Frame();
-        EXPECT_EQ(editor->consoleVisible, shown);
-        EXPECT_EQ(DrawnLastFrame("Console Panel"), shown);
-    }
+    };
+    press(kKeyGraveAccent);
+    EXPECT_TRUE(editor->consoleVisible);
+    Frame();  // the line takes the keyboard
+    press(kKeyGraveAccent, "`");
+    EXPECT_TRUE(editor->consoleVisible);
+    EXPECT_TRUE(DrawnLastFrame("Console Panel"));
+    EXPECT_STREQ(GetConsoleState().input, "`");
+    press(kKeyEscape);  // leaves the line
+    press(kKeyGraveAccent);
+    EXPECT_FALSE(editor->consoleVisible);
+    EXPECT_FALSE(DrawnLastFrame("Console Panel"));
     EXPECT_TRUE(DrawnLastFrame("Gizmo Debug Info"));
     GetRegisteredVar<bool>("guizmo_debug_info") = false;
 

@@ -295,3 +295,34 @@ TEST_F(HeadlessContextTest, FontReloadDuringFrameWaitsForTheFrameEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text is measured before the first frame and between frames (after a font reload too) as
+// a frame measures it; before Create there is no font and nothing to measure.
+TEST(TextMeasureTest, OutsideFramesMeasuresAsAFrameDoes) {
+    DefaultUIContext headless;
+    IUIContext& context = headless;
+    EXPECT_EQ(context.CalcTextSize("Node").x, 0.0f);
+    headless.Create();
+    const ImVec2 early = context.CalcTextSize("Node Title##id", nullptr, true);
+    const float earlyLine = context.GetTextLineHeightWithSpacing();
+    ImVec2 inFrame, empty;
+    float line = 0.0f;
+    orvrender::RunUIFrame(context, [&] {
+        inFrame = context.CalcTextSize("Node Title##id", nullptr, true);
+        empty = context.CalcTextSize("");
+        line = context.GetTextLineHeightWithSpacing();
+        context.End();
+    });
+    EXPECT_GT(early.x, 0.0f);
+    EXPECT_EQ(early.x, inFrame.x);
+    EXPECT_EQ(early.y, inFrame.y);
+    EXPECT_EQ(earlyLine, line);
+    EXPECT_EQ(context.CalcTextSize("").y, empty.y);
+    context.ReloadFontWithScale(2.0f);
+    EXPECT_FLOAT_EQ(context.CalcTextSize("Node").y, 2.0f * inFrame.y);
+    headless.Destroy();
+}
+
+}  // namespace

@@ -68,6 +68,7 @@ public:
 
     void OpenPopup(const char* id, int flags) override;
     bool BeginPopup(const char* id, int flags) override;
+    bool BeginPopupModal(const char* name, int flags) override;
     void EndPopup() override;
     void CloseCurrentPopup() override;
 

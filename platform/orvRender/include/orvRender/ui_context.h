@@ -44,6 +44,8 @@ public:
 
     virtual void OpenPopup(const char* id, int flags = 0) = 0;
     virtual bool BeginPopup(const char* id, int flags = 0) = 0;
+    // A modal popup without a close box (blocks the other windows while open); EndPopup follows only a true result.
+    virtual bool BeginPopupModal(const char* name, int flags = 0) = 0;
     virtual void EndPopup() = 0;
     virtual void CloseCurrentPopup() = 0;
 

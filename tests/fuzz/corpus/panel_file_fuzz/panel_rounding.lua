@@ -1,0 +1,1 @@
+panels = { { name = "P", style = { rounding = 1e30 } } }
