@@ -10,10 +10,11 @@ namespace orvlua {
 namespace {
 std::atomic<std::size_t> gEntryLimit{kDataEntryLimit};
 
-// The core of a state whose reads are counted; null for any other.
+// The core of a data state with a memory cap, whose reads are counted; null for any other
+// (script states have a cap too, but what C++ reads of them is not a file's).
 detail::StateCore* CountedCore(lua_State* L) {
     detail::StateCore* core = detail::CoreOf(L);
-    return core && core->limits.memoryLimit != 0 ? core : nullptr;
+    return core && !core->script && core->limits.memoryLimit != 0 ? core : nullptr;
 }
 }  // namespace
 
