@@ -19,7 +19,7 @@
 namespace orv::nodegraph {
 
 bool ExecutionPlan::IsCurrentForRun(const NodeGraphExecutor& executor) const {
-    return IsCurrentFor(executor) && functions == GetFunctionRegistry().size();
+    return IsCurrentFor(executor) && functions == GetFunctionRegistry().Changes();
 }
 
 namespace {
@@ -231,7 +231,7 @@ std::shared_ptr<ExecutionPlan> Compile(NodeGraphExecutor& executor) {
     plan->owner = &executor;
     plan->edits = GraphEditCount();
     plan->erasures = executor.runtimeValues.Erasures();
-    plan->functions = GetFunctionRegistry().size();
+    plan->functions = GetFunctionRegistry().Changes();
     plan->maxBehaviorRuns = MaxBehaviorRuns();
     const std::span<const Node> nodes = executor.Nodes();
     plan->steps.resize(nodes.size());
@@ -239,6 +239,8 @@ std::shared_ptr<ExecutionPlan> Compile(NodeGraphExecutor& executor) {
         PlanStep& step = plan->steps[i];
         step.id = nodes[i].id;
         step.type = nodes[i].type;
+        plan->firstId = i == 0 ? step.id : std::min(plan->firstId, step.id);
+        plan->lastId = i == 0 ? step.id : std::max(plan->lastId, step.id);
         for (std::uint8_t pin = 0; pin < kExecPinCount; ++pin) {
             step.targets[pin] = static_cast<std::uint32_t>(plan->targets.size());
             for (std::size_t position : executor.LinksFrom(step.id)) {
@@ -327,10 +329,22 @@ void StoreVariant(RuntimeValue& to, const VariantValue& from) {
     to.vec2 = Vec2{0.0f, 0.0f};
 }
 
-// The entry, made when first written.
-RuntimeValue& Entry(RuntimeValueMap& values, RuntimeValue*& cached, const std::string& key) {
+// The entry under key, made when first written, set to the result.
+[[gnu::noinline]] void StoreNewOrOther(RuntimeValueMap& values, RuntimeValue*& cached, const std::string& key,
+                                       const VariantValue& result) {
     if (!cached) cached = &values[key];
-    return *cached;
+    StoreVariant(*cached, result);
+}
+
+// As StoreNewOrOther; a number over a Float entry is one store in line, as a Float's
+// other fields are clear already.
+[[gnu::always_inline]] inline void StoreResult(RuntimeValueMap& values, RuntimeValue*& cached,
+                                               const std::string& key, const VariantValue& result) {
+    if (cached && result.type == VariantValue::kNumber && cached->code == RuntimeValue::Float) {
+        cached->scalar.f = result.number;
+        return;
+    }
+    StoreNewOrOther(values, cached, key, result);
 }
 
 // The inputs as the general evaluation would have handed them over.
@@ -371,17 +385,17 @@ CallRun RunCompiledCall(NodeGraphExecutor& executor, ExecutionPlan& plan, std::s
     }
     // Each entry is written from the result, not copied from another just written: a
     // read of fresh stores would wait for them.
-    StoreVariant(Entry(values, call.result, text.resultKey), result);
+    StoreResult(values, call.result, text.resultKey, result);
     if (!call.returnsValue) return CallRun::Ran;
-    StoreVariant(Entry(values, call.output, text.out), result);
-    StoreVariant(Entry(values, call.perNode, text.perNodeKey), result);
+    StoreResult(values, call.output, text.out, result);
+    StoreResult(values, call.perNode, text.perNodeKey, result);
     // The property holds the last type written here: any other write to it is an edit.
     if (result.type != call.typeWritten) {
         SetRunState(executor.Nodes()[position], "output_type_result", VariantTypeName(result));
         call.typeWritten = result.type;
     }
     for (std::uint32_t i = call.passOnBegin; i < call.passOnEnd; ++i)
-        StoreVariant(Entry(values, plan.passOn[i].value, plan.passOn[i].key), result);
+        StoreResult(values, plan.passOn[i].value, plan.passOn[i].key, result);
     return CallRun::Ran;
 }
 

@@ -1,8 +1,8 @@
 // A graph compiled for execution: per node its exec successors by list position and,
 // for function-call nodes whose inputs have simple sources, a call that reads and writes
 // runtime values through cached entries and passes values rather than texts. A plan
-// holds while no graph was edited, no runtime value was erased and no function was
-// registered since it was made.
+// holds while no graph was edited, no runtime value was erased and the function list
+// was not changed since it was made.
 #pragma once
 
 #include <cstddef>
@@ -83,8 +83,9 @@ struct ExecutionPlan {
     const NodeGraphExecutor* owner = nullptr;
     std::uint64_t edits = 0;
     std::uint64_t erasures = 0;
-    std::size_t functions = 0;
+    std::uint64_t functions = 0;         // the function list's change count
     std::uint64_t maxBehaviorRuns = 0;   // runs of one Behavior node within one run
+    std::int32_t firstId = 0, lastId = -1;  // the least and greatest node id
     std::vector<PlanStep> steps;         // by node position
     std::vector<std::uint32_t> targets;  // node positions, in link order per step and pin
     std::vector<CompiledCall> calls;

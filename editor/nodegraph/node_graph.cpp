@@ -62,9 +62,10 @@ std::string Node::PropertyOr(std::string_view key, std::string_view fallback) co
     return std::string(value ? std::string_view(*value) : fallback);
 }
 
-std::string& Node::EditProperty(const std::string& key) {
-    NoteGraphEdit();
-    return properties[key];
+const std::string& Node::EditProperty(const std::string& key) {
+    const auto [it, inserted] = properties.try_emplace(key);
+    if (inserted) NoteGraphEdit();
+    return it->second;
 }
 
 namespace orv::nodegraph {
