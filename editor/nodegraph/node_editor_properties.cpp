@@ -90,7 +90,8 @@ void RefreshNameBuffer(Node& node) {
     const RegisteredVar* variable = g_GraphVariables.GetLocalVariable(node.name);
     if (!variable) return;
     const std::string& value = node.EditProperty("value");
-    if (value.empty() || value == "0" || value == "false") node.set_property("value", VarValueToString(*variable));
+    if (value.empty() || value == "0" || value == "false")
+        node.set_property("value", VarValueToString(*variable));
 }
 
 std::string JoinFixed(std::span<const float> values) {

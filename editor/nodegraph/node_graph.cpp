@@ -70,6 +70,10 @@ const std::string& Node::EditProperty(const std::string& key) {
 
 namespace orv::nodegraph {
 
+const std::uint64_t& GraphEditCounter() {
+    return g_graphEdits;
+}
+
 const std::string& PropertyText(const Node& node, std::string_view key) {
     const std::string* value = node.FindProperty(key);
     return value ? *value : kEmptyText;

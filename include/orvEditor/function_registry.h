@@ -14,9 +14,9 @@
 #include "orvCore/variant_value.h"
 
 using FunctionInvoker = std::function<VariantValue(const std::vector<std::string>&)>;
-// The same call with values: each converts to its parameter as its text would, so the
-// answer is the text invoker's for those values' texts.
-using ValueInvoker = std::function<VariantValue(std::span<const VariantValue>)>;
+// The same call with values, its answer stored in result: each value converts to its
+// parameter as its text would, so the answer is the text invoker's for those texts.
+using ValueInvoker = std::function<void(std::span<const VariantValue>, VariantValue& result)>;
 
 struct FunctionDescriptor {
     std::string name;

@@ -76,9 +76,9 @@ private:
         return at;
     }
 
-    std::int64_t firstBit_ = 0;         // the id of bits_' first bit
-    std::vector<std::uint64_t> bits_;   // ids from firstBit_ on
-    std::vector<std::int64_t> slots_;   // a power of two long, at most half full
+    std::int64_t firstBit_ = 0;        // the id of bits_' first bit
+    std::vector<std::uint64_t> bits_;  // ids from firstBit_ on
+    std::vector<std::int64_t> slots_;  // a power of two long, at most half full
     std::size_t bitsSize_ = 0, tableSize_ = 0;
 };
 

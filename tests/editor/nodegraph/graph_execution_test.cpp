@@ -512,7 +512,9 @@ TEST(GraphExecution, AFunctionListBackAtItsOldLengthReachesTheNextRun) {
     typed.name = "EXEC_TEST_SWAPPED";
     typed.returnType = "int";
     typed.invoker = [](const std::vector<std::string>&) { return VariantValue::FromNumber(1); };
-    typed.valueInvoker = [](std::span<const VariantValue>) { return VariantValue::FromNumber(1); };
+    typed.valueInvoker = [](std::span<const VariantValue>, VariantValue& result) {
+        result = VariantValue::FromNumber(1);
+    };
     FunctionDescriptor textOnly = typed;
     textOnly.invoker = [](const std::vector<std::string>&) { return VariantValue::FromNumber(2); };
     textOnly.valueInvoker = nullptr;
