@@ -369,12 +369,12 @@ VariantMap InputsOf(const ExecutionPlan& plan, const CompiledCall& call) {
     const CompiledCall& call = plan.calls[step.call];
     const CallText& text = plan.callTexts[step.call];
     StoreCallResult(executor, step.id, text.nodeName, text.out, call.returnsValue, InputsOf(plan, call),
-                    call.answer);
+                    plan.answer);
 }
 
-[[gnu::noinline]] void NoteResultType(Node& node, CompiledCall& call) {
-    SetRunState(node, "output_type_result", VariantTypeName(call.answer));
-    call.typeWritten = call.answer.type;
+[[gnu::noinline]] void NoteResultType(Node& node, CompiledCall& call, const VariantValue& answer) {
+    SetRunState(node, "output_type_result", VariantTypeName(answer));
+    call.typeWritten = answer.type;
 }
 
 }  // namespace
@@ -397,8 +397,8 @@ CallRun RunCompiledCall(NodeGraphExecutor& executor, ExecutionPlan& plan, std::s
     for (std::uint32_t i = call.pinBegin; i < call.pinEnd; ++i)
         if (!ReadPin(pins[i], texts[i], args[pins[i].param])) return CallRun::NotRun;
     if (!visited.insert(step.id).second) return CallRun::NotRun;  // evaluation would find no inputs
-    call.function->valueInvoker(std::span<const VariantValue>(args, call.argCount), call.answer);
-    const VariantValue& result = call.answer;
+    call.function->valueInvoker(std::span<const VariantValue>(args, call.argCount), plan.answer);
+    const VariantValue& result = plan.answer;
     const CallText& text = plan.callTexts[step.call];
     if (!plan.IsCurrentFor(executor)) {  // the function changed the graph: no cached entry holds
         StoreAfterEdit(executor, plan, step);
@@ -411,7 +411,7 @@ CallRun RunCompiledCall(NodeGraphExecutor& executor, ExecutionPlan& plan, std::s
     StoreResult(values, call.output, text.out, result);
     StoreResult(values, call.perNode, text.perNodeKey, result);
     // The property holds the last type written here: any other write to it is an edit.
-    if (result.type != call.typeWritten) NoteResultType(executor.Nodes()[position], call);
+    if (result.type != call.typeWritten) NoteResultType(executor.Nodes()[position], call, result);
     for (std::uint32_t i = call.passOnBegin; i < call.passOnEnd; ++i)
         StoreResult(values, plan.passOn[i].value, plan.passOn[i].key, result);
     return CallRun::Ran;

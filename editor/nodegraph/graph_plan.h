@@ -63,7 +63,6 @@ struct CompiledCall {
     std::uint32_t passOnBegin = 0, passOnEnd = 0;  // the free pins of the nodes "then0" leads to
     std::uint32_t argBegin = 0, argCount = 0;      // its arguments in the plan, one per parameter
     bool returnsValue = false;
-    VariantValue answer;  // the last call's, stored over in place
 };
 
 struct CallText {
@@ -97,6 +96,7 @@ struct ExecutionPlan {
     std::vector<PinText> pinTexts;   // by pin
     std::vector<VariantValue> args;  // by call, side by side; "0" where nothing feeds one
     std::vector<WriteSlot> passOn;
+    VariantValue answer;  // the call just made's; every call stores over it in place
 
     // Whether nothing was edited or erased since; functions are checked once per run.
     bool IsCurrentFor(const NodeGraphExecutor& executor) const {
