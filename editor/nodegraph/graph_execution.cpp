@@ -355,7 +355,7 @@ public:
         }
         buffers_.frames.clear();
         buffers_.behaviorRuns.assign(executor.Nodes().size(), 0);
-        visited.reserve(executor.Nodes().size());
+        visited.ReserveIds(plan_->firstId, plan_->lastId, plan_->steps.size());
     }
     ~Walk() { spareBuffers.push_back(std::move(buffers_)); }
     Walk(const Walk&) = delete;

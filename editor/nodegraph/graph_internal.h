@@ -12,6 +12,9 @@
 
 namespace orv::nodegraph {
 
+// The count GraphEditCount answers, read in place by checks made once per node.
+const std::uint64_t& GraphEditCounter();
+
 // One bound on how deep data evaluation (expression nodes feeding each other) and runs
 // started inside runs may nest on this thread, so a data cycle the visited set does not
 // cut ends the run instead of the stack. Within the main thread's 8 MiB stack under

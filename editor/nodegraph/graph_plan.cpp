@@ -13,13 +13,14 @@
 
 #include "graph_internal.h"
 #include "orvCore/settings_values.h"
+#include "orvEditor/auto_function.h"
 #include "orvEditor/function_registry.h"
 #include "orvEditor/value_conversions.h"
 
 namespace orv::nodegraph {
 
 bool ExecutionPlan::IsCurrentForRun(const NodeGraphExecutor& executor) const {
-    return IsCurrentFor(executor) && functions == GetFunctionRegistry().size();
+    return IsCurrentFor(executor) && functions == GetFunctionRegistry().Changes();
 }
 
 namespace {
@@ -207,7 +208,9 @@ bool CompileCall(const NodeGraphExecutor& executor, const Node& node, ExecutionP
     if (!CompilePins(executor, node, *function, pins, pinTexts)) return false;
     if (call.returnsValue && !CompilePassOn(executor, node, *function, text.out, pins, pinTexts, passOn))
         return false;
-    call.args.assign(function->paramNames.size(), kMissingArg);
+    call.argBegin = static_cast<std::uint32_t>(plan.args.size());
+    call.argCount = static_cast<std::uint32_t>(function->paramNames.size());
+    plan.args.insert(plan.args.end(), call.argCount, kMissingArg);
     call.pinBegin = static_cast<std::uint32_t>(plan.pins.size());
     call.pinEnd = static_cast<std::uint32_t>(call.pinBegin + pins.size());
     call.passOnBegin = static_cast<std::uint32_t>(plan.passOn.size());
@@ -231,7 +234,7 @@ std::shared_ptr<ExecutionPlan> Compile(NodeGraphExecutor& executor) {
     plan->owner = &executor;
     plan->edits = GraphEditCount();
     plan->erasures = executor.runtimeValues.Erasures();
-    plan->functions = GetFunctionRegistry().size();
+    plan->functions = GetFunctionRegistry().Changes();
     plan->maxBehaviorRuns = MaxBehaviorRuns();
     const std::span<const Node> nodes = executor.Nodes();
     plan->steps.resize(nodes.size());
@@ -239,6 +242,8 @@ std::shared_ptr<ExecutionPlan> Compile(NodeGraphExecutor& executor) {
         PlanStep& step = plan->steps[i];
         step.id = nodes[i].id;
         step.type = nodes[i].type;
+        plan->firstId = i == 0 ? step.id : std::min(plan->firstId, step.id);
+        plan->lastId = i == 0 ? step.id : std::max(plan->lastId, step.id);
         for (std::uint8_t pin = 0; pin < kExecPinCount; ++pin) {
             step.targets[pin] = static_cast<std::uint32_t>(plan->targets.size());
             for (std::size_t position : executor.LinksFrom(step.id)) {
@@ -258,16 +263,22 @@ std::shared_ptr<ExecutionPlan> Compile(NodeGraphExecutor& executor) {
 
 // v = VariantValue::FromNumber(x) without a temporary.
 void SetNumber(VariantValue& v, float x) {
-    if (v.type == VariantValue::kNumber && v.text.empty()) {  // numbers keep their other fields clear
-        v.number = x;
+    orv::registry::StoreResult(v, x);
+}
+
+// The rare paths of a run are out of line, so the common one keeps its values in registers.
+[[gnu::noinline]] void ReadFoundText(VariantValue& arg, const RuntimeValue& found, const PinText& text) {
+    arg = ParseFound(found, text.type);
+}
+
+// An unlinked pin without a number constant: its constant, else the missing argument.
+[[gnu::noinline]] void ReadOtherConstant(CompiledPin& pin, const PinText& text, VariantValue& arg) {
+    if (text.constant) {
+        arg = *text.constant;
         return;
     }
-    v.type = VariantValue::kNumber;
-    v.number = x;
-    v.flag = false;
-    v.text.clear();
-    v.vec3 = Vec3{0.0f, 0.0f, 0.0f};
-    v.vec2 = Vec2{0.0f, 0.0f};
+    arg = kMissingArg;
+    pin.present = false;
 }
 
 // A found runtime value read by the pin's type into arg; a whole Int or Float under a
@@ -281,22 +292,24 @@ void ReadFound(VariantValue& arg, const RuntimeValue& found, const CompiledPin& 
             if (f == whole) return SetNumber(arg, pin.number == PinNumber::Int ? whole : f);
         }
     }
-    arg = ParseFound(found, text.type);
+    ReadFoundText(arg, found, text);
 }
 
-// Looks up the pin's absent entries again when a name was added since it last did.
-void Refind(const RuntimeValueMap& values, CompiledPin& pin, const PinText& text) {
-    pin.checkedAt = values.Insertions();
-    for (std::uint8_t i = 0; i < pin.sourceCount; ++i) {
-        if (pin.found[i]) continue;
-        const auto it = values.find(text.keys[i]);
-        if (it != values.end()) pin.found[i] = &it->second;
+// Looks up the call's absent source entries again, as a name was added since it last did.
+[[gnu::noinline]] void Refind(const RuntimeValueMap& values, ExecutionPlan& plan, CompiledCall& call) {
+    call.checkedAt = values.Insertions();
+    for (std::uint32_t p = call.pinBegin; p < call.pinEnd; ++p) {
+        CompiledPin& pin = plan.pins[p];
+        for (std::uint8_t i = 0; i < pin.sourceCount; ++i) {
+            if (pin.found[i]) continue;
+            const auto it = values.find(plan.pinTexts[p].keys[i]);
+            if (it != values.end()) pin.found[i] = &it->second;
+        }
     }
 }
 
 // This run's value of a compiled pin into its argument; false when no source has one.
-bool ReadPin(const RuntimeValueMap& values, CompiledPin& pin, const PinText& text, VariantValue& arg) {
-    if (pin.checkedAt != values.Insertions()) Refind(values, pin, text);
+bool ReadPin(CompiledPin& pin, const PinText& text, VariantValue& arg) {
     pin.present = true;
     for (std::uint8_t i = 0; i < pin.sourceCount; ++i)
         if (const RuntimeValue* found = pin.found[i]) {
@@ -304,14 +317,10 @@ bool ReadPin(const RuntimeValueMap& values, CompiledPin& pin, const PinText& tex
             return true;
         }
     if (pin.linked) return false;
-    if (pin.numberConstant) {
+    if (pin.numberConstant)
         SetNumber(arg, pin.constantNumber);
-    } else if (text.constant) {
-        arg = *text.constant;
-    } else {
-        arg = kMissingArg;
-        pin.present = false;
-    }
+    else
+        ReadOtherConstant(pin, text, arg);
     return true;
 }
 
@@ -327,10 +336,22 @@ void StoreVariant(RuntimeValue& to, const VariantValue& from) {
     to.vec2 = Vec2{0.0f, 0.0f};
 }
 
-// The entry, made when first written.
-RuntimeValue& Entry(RuntimeValueMap& values, RuntimeValue*& cached, const std::string& key) {
+// The entry under key, made when first written, set to the result.
+[[gnu::noinline]] void StoreNewOrOther(RuntimeValueMap& values, RuntimeValue*& cached, const std::string& key,
+                                       const VariantValue& result) {
     if (!cached) cached = &values[key];
-    return *cached;
+    StoreVariant(*cached, result);
+}
+
+// As StoreNewOrOther; a number over a Float entry is one store in line, as a Float's
+// other fields are clear already.
+[[gnu::always_inline]] inline void StoreResult(RuntimeValueMap& values, RuntimeValue*& cached,
+                                               const std::string& key, const VariantValue& result) {
+    if (cached && result.type == VariantValue::kNumber && cached->code == RuntimeValue::Float) {
+        cached->scalar.f = result.number;
+        return;
+    }
+    StoreNewOrOther(values, cached, key, result);
 }
 
 // The inputs as the general evaluation would have handed them over.
@@ -338,9 +359,22 @@ VariantMap InputsOf(const ExecutionPlan& plan, const CompiledCall& call) {
     VariantMap inputs;
     for (std::uint32_t i = call.pinBegin; i < call.pinEnd; ++i) {
         const CompiledPin& pin = plan.pins[i];
-        if (pin.present) inputs[call.function->paramNames[pin.param]] = call.args[pin.param];
+        if (pin.present) inputs[call.function->paramNames[pin.param]] = plan.args[call.argBegin + pin.param];
     }
     return inputs;
+}
+
+[[gnu::noinline]] void StoreAfterEdit(NodeGraphExecutor& executor, const ExecutionPlan& plan,
+                                      const PlanStep& step) {
+    const CompiledCall& call = plan.calls[step.call];
+    const CallText& text = plan.callTexts[step.call];
+    StoreCallResult(executor, step.id, text.nodeName, text.out, call.returnsValue, InputsOf(plan, call),
+                    plan.answer);
+}
+
+[[gnu::noinline]] void NoteResultType(Node& node, CompiledCall& call, const VariantValue& answer) {
+    SetRunState(node, "output_type_result", VariantTypeName(answer));
+    call.typeWritten = answer.type;
 }
 
 }  // namespace
@@ -358,30 +392,28 @@ CallRun RunCompiledCall(NodeGraphExecutor& executor, ExecutionPlan& plan, std::s
     RuntimeValueMap& values = executor.runtimeValues;
     CompiledPin* pins = plan.pins.data();
     const PinText* texts = plan.pinTexts.data();
-    VariantValue* args = call.args.data();
+    VariantValue* args = plan.args.data() + call.argBegin;
+    if (call.checkedAt != values.Insertions()) Refind(values, plan, call);
     for (std::uint32_t i = call.pinBegin; i < call.pinEnd; ++i)
-        if (!ReadPin(values, pins[i], texts[i], args[pins[i].param])) return CallRun::NotRun;
+        if (!ReadPin(pins[i], texts[i], args[pins[i].param])) return CallRun::NotRun;
     if (!visited.insert(step.id).second) return CallRun::NotRun;  // evaluation would find no inputs
-    const VariantValue result = call.function->valueInvoker(call.args);
+    call.function->valueInvoker(std::span<const VariantValue>(args, call.argCount), plan.answer);
+    const VariantValue& result = plan.answer;
     const CallText& text = plan.callTexts[step.call];
     if (!plan.IsCurrentFor(executor)) {  // the function changed the graph: no cached entry holds
-        StoreCallResult(executor, step.id, text.nodeName, text.out, call.returnsValue, InputsOf(plan, call),
-                        result);
+        StoreAfterEdit(executor, plan, step);
         return CallRun::RanAndEdited;
     }
     // Each entry is written from the result, not copied from another just written: a
     // read of fresh stores would wait for them.
-    StoreVariant(Entry(values, call.result, text.resultKey), result);
+    StoreResult(values, call.result, text.resultKey, result);
     if (!call.returnsValue) return CallRun::Ran;
-    StoreVariant(Entry(values, call.output, text.out), result);
-    StoreVariant(Entry(values, call.perNode, text.perNodeKey), result);
+    StoreResult(values, call.output, text.out, result);
+    StoreResult(values, call.perNode, text.perNodeKey, result);
     // The property holds the last type written here: any other write to it is an edit.
-    if (result.type != call.typeWritten) {
-        SetRunState(executor.Nodes()[position], "output_type_result", VariantTypeName(result));
-        call.typeWritten = result.type;
-    }
+    if (result.type != call.typeWritten) NoteResultType(executor.Nodes()[position], call, result);
     for (std::uint32_t i = call.passOnBegin; i < call.passOnEnd; ++i)
-        StoreVariant(Entry(values, plan.passOn[i].value, plan.passOn[i].key), result);
+        StoreResult(values, plan.passOn[i].value, plan.passOn[i].key, result);
     return CallRun::Ran;
 }
 

@@ -1,8 +1,8 @@
 // A graph compiled for execution: per node its exec successors by list position and,
 // for function-call nodes whose inputs have simple sources, a call that reads and writes
 // runtime values through cached entries and passes values rather than texts. A plan
-// holds while no graph was edited, no runtime value was erased and no function was
-// registered since it was made.
+// holds while no graph was edited, no runtime value was erased and the function list
+// was not changed since it was made.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "graph_internal.h"
 #include "orvCore/variant_value.h"
 #include "orvEditor/node_evaluation.h"
 #include "orvEditor/node_graph.h"
@@ -35,10 +36,9 @@ enum class PinNumber : std::uint8_t { Int, Float, Other };
 // One input pin of a compiled call, feeding one parameter: what a run reads, kept small
 // so a long chain's pins stay in cache. Its texts are the PinText of the same index.
 struct CompiledPin {
-    const RuntimeValue* found[3] = {};     // the sources' entries once they exist; the first wins
-    std::uint64_t checkedAt = UINT64_MAX;  // when the absent ones were last looked up
-    std::uint32_t param = 0;               // index of the parameter it feeds
-    std::uint8_t sourceCount = 0;          // linked: the source's entries; unlinked: its name's
+    const RuntimeValue* found[3] = {};  // the sources' entries once they exist; the first wins
+    std::uint32_t param = 0;            // index of the parameter it feeds
+    std::uint8_t sourceCount = 0;       // linked: the source's entries; unlinked: its name's
     PinNumber number = PinNumber::Other;
     bool linked = false;
     bool present = false;         // whether this run found a value
@@ -54,14 +54,15 @@ struct PinText {
 
 struct CompiledCall {
     const FunctionDescriptor* function = nullptr;
-    RuntimeValue* result = nullptr;   // "result_" + node name, once written
-    RuntimeValue* output = nullptr;   // out
-    RuntimeValue* perNode = nullptr;  // out + "_" + id, which data links read first
-    std::int32_t typeWritten = -1;    // the kind whose name this call last wrote to "output_type_result"
+    RuntimeValue* result = nullptr;        // "result_" + node name, once written
+    RuntimeValue* output = nullptr;        // out
+    RuntimeValue* perNode = nullptr;       // out + "_" + id, which data links read first
+    std::int32_t typeWritten = -1;         // the kind whose name this call last wrote to "output_type_result"
+    std::uint64_t checkedAt = UINT64_MAX;  // when its pins' absent sources were last looked up
     std::uint32_t pinBegin = 0, pinEnd = 0;        // its pins in the plan
     std::uint32_t passOnBegin = 0, passOnEnd = 0;  // the free pins of the nodes "then0" leads to
+    std::uint32_t argBegin = 0, argCount = 0;      // its arguments in the plan, one per parameter
     bool returnsValue = false;
-    std::vector<VariantValue> args;  // one per parameter; "0" where nothing feeds it
 };
 
 struct CallText {
@@ -81,22 +82,25 @@ struct PlanStep {
 
 struct ExecutionPlan {
     const NodeGraphExecutor* owner = nullptr;
+    const std::uint64_t* editCounter = &GraphEditCounter();
     std::uint64_t edits = 0;
     std::uint64_t erasures = 0;
-    std::size_t functions = 0;
-    std::uint64_t maxBehaviorRuns = 0;   // runs of one Behavior node within one run
-    std::vector<PlanStep> steps;         // by node position
-    std::vector<std::uint32_t> targets;  // node positions, in link order per step and pin
+    std::uint64_t functions = 0;            // the function list's change count
+    std::uint64_t maxBehaviorRuns = 0;      // runs of one Behavior node within one run
+    std::int32_t firstId = 0, lastId = -1;  // the least and greatest node id
+    std::vector<PlanStep> steps;            // by node position
+    std::vector<std::uint32_t> targets;     // node positions, in link order per step and pin
     std::vector<CompiledCall> calls;
     std::vector<CallText> callTexts;  // by call
     std::vector<CompiledPin> pins;
-    std::vector<PinText> pinTexts;  // by pin
+    std::vector<PinText> pinTexts;   // by pin
+    std::vector<VariantValue> args;  // by call, side by side; "0" where nothing feeds one
     std::vector<WriteSlot> passOn;
+    VariantValue answer;  // the call just made's; every call stores over it in place
 
     // Whether nothing was edited or erased since; functions are checked once per run.
     bool IsCurrentFor(const NodeGraphExecutor& executor) const {
-        return owner == &executor && edits == GraphEditCount() &&
-               erasures == executor.runtimeValues.Erasures();
+        return owner == &executor && edits == *editCounter && erasures == executor.runtimeValues.Erasures();
     }
     bool IsCurrentForRun(const NodeGraphExecutor& executor) const;
 };

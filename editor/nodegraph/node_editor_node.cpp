@@ -85,9 +85,9 @@ bool ValueInputLinked(const Node& node) {
     return false;
 }
 
-void StoreValue(Node& node, std::string& defaultValue, std::string text) {
+void StoreValue(Node& node, std::string text) {
     if (text.size() > 127) text.resize(127);
-    defaultValue = text;
+    node.set_property("default_value", text);
     node.set_property("value", text);
 }
 
@@ -105,7 +105,7 @@ void DrawSetterValueEditor(Node& node, ImVec2 topLeft, const NodeLayout& layout)
     static const std::string kInputTypeValue = "input_type_value";
     static const std::string kDefaultValue = "default_value";
     const std::string& type = node.EditProperty(kInputTypeValue);
-    std::string& value = node.EditProperty(kDefaultValue);
+    const std::string& value = node.EditProperty(kDefaultValue);
     const float width = 0.6f * layout.width;
     g_UIContext->SetCursorScreenPos(
         ImVec2(topLeft.x + 0.5f * (layout.width - width), topLeft.y + 0.5f * layout.height));
@@ -119,13 +119,13 @@ void DrawSetterValueEditor(Node& node, ImVec2 topLeft, const NodeLayout& layout)
         orv::ScanCommaFloats(value, three ? 3 : 2, values);
         const bool changed = three ? g_UIContext->InputFloat3(label, values, "%.3f", 0)
                                    : g_UIContext->InputFloat2(label, values, "%.3f", 0);
-        if (changed) StoreValue(node, value, JoinFixed(values, three ? 3 : 2, three ? 3 : 2));
+        if (changed) StoreValue(node, JoinFixed(values, three ? 3 : 2, three ? 3 : 2));
     } else {
         char buffer[128];
         std::snprintf(buffer, sizeof buffer, "%s", value.c_str());
         if (g_UIContext->InputText(label, buffer, sizeof buffer, 0) &&
             !(buffer[0] == '\0' && (type == "int" || type == "float")))
-            StoreValue(node, value, buffer);
+            StoreValue(node, buffer);
     }
     g_UIContext->PopStyleColor(1);
 }

@@ -58,10 +58,11 @@ void DrawVariablesSection() {
     g_UIContext->Separator();
 }
 
-// A combo over options showing property's entry (the first option when it is none of
-// them); a choice is stored in property.
+// A combo over options showing the node's property (the first option when it is none
+// of them); a choice is stored in the property.
 template <class Options>
-void PropertyCombo(const char* label, const Options& options, std::string& property) {
+void PropertyCombo(const char* label, const Options& options, Node& node, const std::string& key) {
+    const std::string& property = node.EditProperty(key);
     std::string_view shown = options[0];
     for (std::string_view option : options)
         if (option == property) shown = option;
@@ -72,7 +73,7 @@ void PropertyCombo(const char* label, const Options& options, std::string& prope
     for (std::string_view option : options) {
         item.assign(option);
         const bool current = option == shown;
-        if (g_UIContext->Selectable(item.c_str(), current)) property.assign(option);
+        if (g_UIContext->Selectable(item.c_str(), current)) node.set_property(key, item);
         if (current) g_UIContext->SetItemDefaultFocus();
     }
     g_UIContext->EndCombo();
@@ -88,8 +89,9 @@ void RefreshNameBuffer(Node& node) {
     if (node.EditProperty("kind") != "variable") return;
     const RegisteredVar* variable = g_GraphVariables.GetLocalVariable(node.name);
     if (!variable) return;
-    std::string& value = node.EditProperty("value");
-    if (value.empty() || value == "0" || value == "false") value = VarValueToString(*variable);
+    const std::string& value = node.EditProperty("value");
+    if (value.empty() || value == "0" || value == "false")
+        node.set_property("value", VarValueToString(*variable));
 }
 
 std::string JoinFixed(std::span<const float> values) {
@@ -102,7 +104,7 @@ std::string JoinFixed(std::span<const float> values) {
 }
 
 void DrawVariableValue(Node& node) {
-    std::string& value = node.EditProperty("value");
+    const std::string& value = node.EditProperty("value");
     const std::string& type = node.EditProperty("type");
     if (type == "vec3" || type == "vec2") {
         const bool three = type == "vec3";
@@ -110,12 +112,12 @@ void DrawVariableValue(Node& node) {
         orv::ScanCommaFloats(value, three ? 3 : 2, values);
         const bool changed = three ? g_UIContext->InputFloat3("Value (vec3)", values, "%.3f", 0)
                                    : g_UIContext->InputFloat2("Value (vec2)", values, "%.3f", 0);
-        if (changed) value = JoinFixed(std::span<const float>(values, three ? 3 : 2));
+        if (changed) node.set_property("value", JoinFixed(std::span<const float>(values, three ? 3 : 2)));
         return;
     }
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, "%s", value.c_str());
-    if (g_UIContext->InputText("Value", buffer, sizeof buffer)) value = buffer;
+    if (g_UIContext->InputText("Value", buffer, sizeof buffer)) node.set_property("value", buffer);
 }
 
 void DrawSelectedNode(Node& node) {
@@ -129,14 +131,14 @@ void DrawSelectedNode(Node& node) {
     if (node.EditProperty("kind") == "variable") DrawVariableValue(node);
     if (node.type == KeyPress) {
         g_UIContext->TextUnformatted("Key:");
-        PropertyCombo("##KeyCombo", SortedKeyNames(), node.EditProperty("key"));
+        PropertyCombo("##KeyCombo", SortedKeyNames(), node, "key");
         g_UIContext->TextUnformatted("Key Event:");
-        PropertyCombo("##KeyKindCombo", kKeyKinds, node.EditProperty("kind"));
+        PropertyCombo("##KeyKindCombo", kKeyKinds, node, "kind");
     } else if (node.type == MouseClick) {
         g_UIContext->TextUnformatted("Mouse Button:");
-        PropertyCombo("##MouseCombo", kButtons, node.EditProperty("button"));
+        PropertyCombo("##MouseCombo", kButtons, node, "button");
         g_UIContext->TextUnformatted("Mouse Event:");
-        PropertyCombo("##MouseKindCombo", kMouseKinds, node.EditProperty("kind"));
+        PropertyCombo("##MouseKindCombo", kMouseKinds, node, "kind");
     }
 }
 

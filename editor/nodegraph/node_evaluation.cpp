@@ -119,15 +119,43 @@ void ForLinksInto(const NodeGraphExecutor& executor, std::int32_t nodeId, const 
 
 }  // namespace
 
+namespace {
+
+// Bit buffers of sets gone, all clear, for the sets made after them: frame thread runs
+// one after another, so a few cover them.
+constexpr std::size_t kSpareBitBuffers = 4;
+thread_local std::vector<std::vector<std::uint64_t>> t_spareBits;
+
+}  // namespace
+
+VisitedSet::~VisitedSet() {
+    if (bits_.capacity() == 0 || t_spareBits.size() >= kSpareBitBuffers) return;
+    std::fill(bits_.begin(), bits_.end(), 0);
+    if (t_spareBits.capacity() == 0) t_spareBits.reserve(kSpareBitBuffers);
+    t_spareBits.push_back(std::move(bits_));
+}
+
 void VisitedSet::reserve(std::size_t count) {
     std::size_t capacity = slots_.empty() ? 32 : slots_.size();
     while (count * 2 > capacity) capacity *= 2;
     if (capacity == slots_.size()) return;
     std::vector<std::int64_t> old(capacity, kEmpty);
     old.swap(slots_);
-    size_ = 0;
+    tableSize_ = 0;
     for (std::int64_t id : old)
         if (id != kEmpty) insert(static_cast<std::int32_t>(id));
+}
+
+void VisitedSet::ReserveIds(std::int32_t first, std::int32_t last, std::size_t count) {
+    const std::uint64_t words = (static_cast<std::uint64_t>(std::int64_t{last} - first) >> 6) + 1;
+    if (!bits_.empty() && BitOf(first) < BitCount() && BitOf(last) < BitCount()) return;
+    if (!empty() || !bits_.empty() || last < first || words > count) return reserve(count);
+    if (!t_spareBits.empty()) {
+        bits_ = std::move(t_spareBits.back());
+        t_spareBits.pop_back();
+    }
+    bits_.resize(words, 0);
+    firstBit_ = first;
 }
 
 std::string RuntimeValueToText(const RuntimeValue& value) {

@@ -62,12 +62,17 @@ std::string Node::PropertyOr(std::string_view key, std::string_view fallback) co
     return std::string(value ? std::string_view(*value) : fallback);
 }
 
-std::string& Node::EditProperty(const std::string& key) {
-    NoteGraphEdit();
-    return properties[key];
+const std::string& Node::EditProperty(const std::string& key) {
+    const auto [it, inserted] = properties.try_emplace(key);
+    if (inserted) NoteGraphEdit();
+    return it->second;
 }
 
 namespace orv::nodegraph {
+
+const std::uint64_t& GraphEditCounter() {
+    return g_graphEdits;
+}
 
 const std::string& PropertyText(const Node& node, std::string_view key) {
     const std::string* value = node.FindProperty(key);

@@ -11,8 +11,8 @@
 
 #include "orvCore/variable_registry.h"
 
-std::vector<FunctionDescriptor>& GetFunctionRegistry() {
-    static std::vector<FunctionDescriptor> registry;
+FunctionList& GetFunctionRegistry() {
+    static FunctionList registry;
     return registry;
 }
 
@@ -26,7 +26,7 @@ struct FirstMatchIndex {
     std::string lastIndexedName;
     std::unordered_map<std::string, std::size_t> firstByName;
 
-    void CatchUp(const std::vector<FunctionDescriptor>& list) {
+    void CatchUp(const FunctionList& list) {
         if (list.size() < indexedCount ||
             (indexedCount > 0 && list[indexedCount - 1].name != lastIndexedName))
             Rebuild();
@@ -49,7 +49,7 @@ FirstMatchIndex& Index() {
 }  // namespace
 
 const FunctionDescriptor* FindFunction(const std::string& name) {
-    std::vector<FunctionDescriptor>& list = GetFunctionRegistry();
+    FunctionList& list = GetFunctionRegistry();
     FirstMatchIndex& index = Index();
     index.CatchUp(list);
     auto it = index.firstByName.find(name);
@@ -69,7 +69,7 @@ const FunctionDescriptor* FindFunction(const std::string& name) {
 const FunctionDescriptor* FindCallableFunction(const std::string& name) {
     const FunctionDescriptor* first = FindFunction(name);
     if (!first || first->invoker) return first;
-    const std::vector<FunctionDescriptor>& list = GetFunctionRegistry();
+    const FunctionList& list = GetFunctionRegistry();
     for (auto it = list.begin() + (first - list.data()) + 1; it != list.end(); ++it)
         if (it->name == name && it->invoker) return &*it;
     return nullptr;

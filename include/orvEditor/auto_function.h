@@ -109,6 +109,20 @@ VariantValue ResultToVariant(const std::string& value);
 VariantValue ResultToVariant(const Vec3& value);
 VariantValue ResultToVariant(const Vec2& value);
 
+// to = ResultToVariant(value); a number over a number is one store, as a number's other
+// fields are clear already.
+inline void StoreResult(VariantValue& to, float value) {
+    if (to.type != VariantValue::kNumber) to = VariantValue();
+    to.number = value;
+}
+inline void StoreResult(VariantValue& to, int value) {
+    StoreResult(to, static_cast<float>(value));
+}
+template <typename T>
+void StoreResult(VariantValue& to, const T& value) {
+    to = ResultToVariant(value);
+}
+
 // The value a failed value-returning invocation answers: the text "error".
 VariantValue ErrorVariant();
 
@@ -190,7 +204,9 @@ public:
         descriptor.name = name;
         descriptor.paramCount = sizeof...(Args);
         descriptor.invoker = [name](const std::vector<std::string>& args) { return Invoke(name, args); };
-        descriptor.valueInvoker = [name](std::span<const VariantValue> args) { return Invoke(name, args); };
+        descriptor.valueInvoker = [name](std::span<const VariantValue> args, VariantValue& result) {
+            result = Invoke(name, args);
+        };
         descriptor.returnType = "void";
         descriptor.paramNames = std::move(paramNames);
         descriptor.paramTypes = std::move(paramTypes);
@@ -224,10 +240,12 @@ public:
         descriptor.name = name;
         descriptor.paramCount = sizeof...(Args);
         descriptor.invoker = [function](const std::vector<std::string>& args) {
-            return Invoke(function, args);
+            VariantValue result;
+            Invoke(function, args, result);
+            return result;
         };
-        descriptor.valueInvoker = [function](std::span<const VariantValue> args) {
-            return Invoke(function, args);
+        descriptor.valueInvoker = [function](std::span<const VariantValue> args, VariantValue& result) {
+            Invoke(function, args, result);
         };
         descriptor.returnType = TypeNameText<R>();
         descriptor.paramNames = orv::registry::CopyNames(paramNames);
@@ -235,22 +253,22 @@ public:
         orv::registry::AppendDescriptor(std::move(descriptor));
     }
 
-    // Converts the texts or values first to last, then calls.
+    // Converts the texts or values first to last, then calls; the answer into result.
     template <typename Source>
-    static VariantValue Invoke(Function function, const Source& args) {
+    static void Invoke(Function function, const Source& args, VariantValue& result) {
         try {
             if (args.size() < sizeof...(Args)) throw std::invalid_argument("too few arguments");
-            return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
                 // A braced list converts its elements first to last.
                 std::tuple<std::decay_t<Args>...> values{
                     orv::registry::ConvertArg<std::decay_t<Args>>(args[I])...};
-                return orv::registry::ResultToVariant(std::apply(function, values));
+                orv::registry::StoreResult(result, std::apply(function, values));
             }
             (std::index_sequence_for<Args...>{});
         } catch (...) {
             if (orvlua::IsLuaUnwind()) throw;  // a Lua error on its way to its protected call
             std::cout << "[AutoFunctionAny] error parsing args\n";
-            return orv::registry::ErrorVariant();
+            result = orv::registry::ErrorVariant();
         }
     }
 };

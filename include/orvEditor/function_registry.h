@@ -8,14 +8,15 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "orvCore/variant_value.h"
 
 using FunctionInvoker = std::function<VariantValue(const std::vector<std::string>&)>;
-// The same call with values: each converts to its parameter as its text would, so the
-// answer is the text invoker's for those values' texts.
-using ValueInvoker = std::function<VariantValue(std::span<const VariantValue>)>;
+// The same call with values, its answer stored in result: each value converts to its
+// parameter as its text would, so the answer is the text invoker's for those texts.
+using ValueInvoker = std::function<void(std::span<const VariantValue>, VariantValue& result)>;
 
 struct FunctionDescriptor {
     std::string name;
@@ -28,8 +29,55 @@ struct FunctionDescriptor {
     ValueInvoker valueInvoker;               // set by the registration objects; may be empty
 };
 
+// The function list: a vector whose adds and erasures through these members are counted,
+// so a compiled graph sees any change to the list, not only a change of its length.
+class FunctionList : private std::vector<FunctionDescriptor> {
+    using Base = std::vector<FunctionDescriptor>;
+
+public:
+    using Base::back;
+    using Base::begin;
+    using Base::const_iterator;
+    using Base::data;
+    using Base::empty;
+    using Base::end;
+    using Base::front;
+    using Base::iterator;
+    using Base::size;
+    using Base::value_type;
+    using Base::operator[];
+
+    void push_back(FunctionDescriptor descriptor) {
+        Base::push_back(std::move(descriptor));
+        ++changes_;
+    }
+    void pop_back() {
+        Base::pop_back();
+        ++changes_;
+    }
+    iterator erase(const_iterator first, const_iterator last) {
+        ++changes_;
+        return Base::erase(first, last);
+    }
+    void clear() {
+        Base::clear();
+        ++changes_;
+    }
+    template <typename Iterator>
+    void assign(Iterator first, Iterator last) {
+        Base::assign(first, last);
+        ++changes_;
+    }
+
+    // Counts every add and erasure since the library loaded.
+    std::uint64_t Changes() const { return changes_; }
+
+private:
+    std::uint64_t changes_ = 0;
+};
+
 // Every registration in registration order, duplicates included.
-std::vector<FunctionDescriptor>& GetFunctionRegistry();
+FunctionList& GetFunctionRegistry();
 
 // The first descriptor registered under exactly this name, or null. Indexed: the
 // same answer as a scan from the front, without scanning.

@@ -16,32 +16,57 @@
 #include "orvEditor/node_graph.h"
 #include "orvEditor/runtime_value.h"
 
-// Node ids already run or evaluated in one run; cuts exec and data-link cycles. A flat
-// open-addressing set: a run inserts every node it passes, so a node costs a probe.
+// Node ids already run or evaluated in one run; cuts exec and data-link cycles. Ids in
+// a range reserved up front are bits (a run over a graph of dense ids costs a bit per
+// node and, once warm, no allocation); others go to a flat open-addressing table.
 class VisitedSet {
 public:
     VisitedSet() = default;
     VisitedSet(std::initializer_list<std::int32_t> ids) {
         for (std::int32_t id : ids) insert(id);
     }
+    VisitedSet(const VisitedSet&) = default;
+    VisitedSet& operator=(const VisitedSet&) = default;
+    VisitedSet(VisitedSet&&) = default;
+    VisitedSet& operator=(VisitedSet&&) = default;
+    ~VisitedSet();  // hands its bits, cleared, to a later set of this thread
 
     // The id and true when it was not in the set yet.
     std::pair<std::int32_t, bool> insert(std::int32_t id) {
-        if ((size_ + 1) * 2 > slots_.size()) reserve(size_ + 1);
+        if (const std::uint64_t at = BitOf(id); at < BitCount()) {
+            std::uint64_t& word = bits_[at >> 6];
+            const std::uint64_t bit = std::uint64_t{1} << (at & 63);
+            if (word & bit) return {id, false};
+            word |= bit;
+            ++bitsSize_;
+            return {id, true};
+        }
+        if ((tableSize_ + 1) * 2 > slots_.size()) reserve(tableSize_ + 1);
         std::int64_t& slot = slots_[Find(id)];
         if (slot != kEmpty) return {id, false};
         slot = id;
-        ++size_;
+        ++tableSize_;
         return {id, true};
     }
-    std::size_t count(std::int32_t id) const { return size_ > 0 && slots_[Find(id)] != kEmpty ? 1 : 0; }
-    std::size_t size() const { return size_; }
+    std::size_t count(std::int32_t id) const {
+        if (const std::uint64_t at = BitOf(id); at < BitCount()) return (bits_[at >> 6] >> (at & 63)) & 1;
+        return tableSize_ > 0 && slots_[Find(id)] != kEmpty ? 1 : 0;
+    }
+    std::size_t size() const { return bitsSize_ + tableSize_; }
     // Room for count ids without growing.
     void reserve(std::size_t count);
-    bool empty() const { return size_ == 0; }
+    // Room for count ids from first to last: bits when the set is empty and the range is
+    // dense (a word per id at most), else as reserve(count).
+    void ReserveIds(std::int32_t first, std::int32_t last, std::size_t count);
+    bool empty() const { return size() == 0; }
 
 private:
     static constexpr std::int64_t kEmpty = INT64_MIN;  // no 32-bit id
+
+    std::uint64_t BitOf(std::int32_t id) const {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(id) - firstBit_);
+    }
+    std::uint64_t BitCount() const { return std::uint64_t{bits_.size()} << 6; }
 
     // The slot holding id, else the empty slot where it would go.
     std::size_t Find(std::int32_t id) const {
@@ -51,8 +76,10 @@ private:
         return at;
     }
 
+    std::int64_t firstBit_ = 0;        // the id of bits_' first bit
+    std::vector<std::uint64_t> bits_;  // ids from firstBit_ on
     std::vector<std::int64_t> slots_;  // a power of two long, at most half full
-    std::size_t size_ = 0;
+    std::size_t bitsSize_ = 0, tableSize_ = 0;
 };
 
 // One evaluation request: the node asked about and the executor holding it. Evaluation

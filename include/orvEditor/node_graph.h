@@ -87,8 +87,8 @@ struct Node {
     // The value under key, or fallback when absent.
     std::string PropertyOr(std::string_view key, std::string_view fallback) const;
     // The value under key, inserted empty when absent (the editor's reads, whose
-    // inserted keys are then saved with the graph); always counts as an edit.
-    std::string& EditProperty(const std::string& key);
+    // inserted keys are then saved with the graph); counts as an edit only when it inserts.
+    const std::string& EditProperty(const std::string& key);
 };
 
 // Owns one graph: its nodes and links (with id indexes kept in step), the runtime

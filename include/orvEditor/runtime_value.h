@@ -8,6 +8,7 @@
 
 #include "orvCore/vec_types.h"
 
+// Only the field the code names is meaningful; every other field stays cleared.
 struct RuntimeValue {
     enum Code : std::int32_t {
         None = 0,

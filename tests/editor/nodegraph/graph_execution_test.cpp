@@ -9,6 +9,7 @@
 #include "orvCore/variable_registry.h"
 #include "orvEditor/auto_function.h"
 #include "orvEditor/editor_globals.h"
+#include "orvEditor/function_registry.h"
 #include "orvEditor/value_conversions.h"
 
 namespace {
@@ -502,6 +503,35 @@ TEST(GraphExecution, ChangesBetweenRunsReachTheNextRun) {
         g.Run(1);
         EXPECT_EQ(g.Value(c.key), c.result) << c.what;
     }
+}
+
+// A function list shrunk and grown back to its length, another descriptor in the old
+// one's place: the next run calls the new one, not the old plan's compiled call.
+TEST(GraphExecution, AFunctionListBackAtItsOldLengthReachesTheNextRun) {
+    FunctionDescriptor typed;
+    typed.name = "EXEC_TEST_SWAPPED";
+    typed.returnType = "int";
+    typed.invoker = [](const std::vector<std::string>&) { return VariantValue::FromNumber(1); };
+    typed.valueInvoker = [](std::span<const VariantValue>, VariantValue& result) {
+        result = VariantValue::FromNumber(1);
+    };
+    FunctionDescriptor textOnly = typed;
+    textOnly.invoker = [](const std::vector<std::string>&) { return VariantValue::FromNumber(2); };
+    textOnly.valueInvoker = nullptr;
+    FunctionList& list = GetFunctionRegistry();
+    list.push_back(typed);
+    Graph g;
+    g.executor.CreateEntryNode(ImVec2());
+    const std::int32_t id = g.executor.CreateNodeFromAutoFunction("EXEC_TEST_SWAPPED", ImVec2());
+    g.Link(1, "exec", id);
+    const std::string key = g.At(id).get_property("output_var") + "_" + std::to_string(id);
+    g.Run(1);
+    EXPECT_EQ(g.Value(key), "1.000000");
+    list.pop_back();
+    list.push_back(textOnly);
+    EXPECT_EQ(g.Run(1).err, "");
+    EXPECT_EQ(g.Value(key), "2.000000");
+    list.pop_back();
 }
 
 TEST(GraphExecution, LongExecChainsRunAndBehaviorCyclesAreCut) {

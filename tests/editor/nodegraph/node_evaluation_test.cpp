@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 #include "orvEditor/value_conversions.h"
 
@@ -43,6 +44,32 @@ struct Graph {
         return EvaluateNodeInputs({executor, *executor.GetNodeById(id)}, visited, executor.runtimeValues);
     }
 };
+
+// Ids inside a reserved range are bits, the rest go to the table; both count alike,
+// before and after a set's bits were handed on to the next set.
+TEST(NodeEvaluation, VisitedSetHoldsIdsInAndOutsideItsReservedRange) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t ids[] = {10, 200, 11, 9, 201, -5, kMin, kMax, 10, 200, kMin};
+    for (int round = 0; round < 2; ++round) {  // the second set takes the first one's bits
+        for (const auto& [first, last, count] :
+             {std::tuple{10, 200, 191}, std::tuple{10, 200, 1}, std::tuple{kMin, kMax, 8}}) {
+            VisitedSet visited;
+            visited.ReserveIds(first, last, static_cast<std::size_t>(count));
+            std::size_t added = 0;
+            for (std::int32_t id : ids) {
+                const bool fresh = visited.count(id) == 0;
+                EXPECT_EQ(visited.insert(id).second, fresh) << id;
+                added += fresh;
+                EXPECT_EQ(visited.count(id), 1u) << id;
+            }
+            EXPECT_EQ(added, 8u);
+            EXPECT_EQ(visited.size(), 8u);
+            EXPECT_EQ(visited.count(12), 0u);
+            EXPECT_EQ(visited.count(199), 0u);
+        }
+    }
+}
 
 TEST(NodeEvaluation, ParsePinValueNeverThrows) {
     const struct {

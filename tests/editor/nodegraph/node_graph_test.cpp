@@ -26,14 +26,18 @@ std::vector<std::string> LinkNames(const NodeGraphExecutor& executor,
     return names;
 }
 
-TEST(NodeGraph, GetPropertyNeverInsertsAndEditPropertyDoes) {
+TEST(NodeGraph, GetPropertyNeverInsertsAndEditPropertyDoesAsAnEdit) {
     Node node;
     node.set_property("key", "A");
     EXPECT_EQ(node.get_property("missing"), "");
     EXPECT_FALSE(node.has_property("missing"));
     EXPECT_EQ(node.properties.size(), 1u);
+    const std::uint64_t edits = GraphEditCount();
     EXPECT_EQ(node.EditProperty("kind"), "");
     EXPECT_TRUE(node.has_property("kind"));
+    EXPECT_EQ(GraphEditCount(), edits + 1) << "an insertion is an edit";
+    node.EditProperty("kind");
+    EXPECT_EQ(GraphEditCount(), edits + 1) << "a read is not";
     node.set_property("key", "B");
     EXPECT_EQ(node.get_property("key"), "B");
     EXPECT_EQ(node.properties.size(), 2u);

@@ -220,7 +220,7 @@ TEST(FunctionRegistryLookup, FindFunctionMatchesAScanFromTheFront) {
 
 TEST(FunctionRegistryLookup, FindFunctionFollowsAListThatShrankOrChanged) {
     auto& list = GetFunctionRegistry();
-    const std::vector<FunctionDescriptor> saved = list;
+    const std::vector<FunctionDescriptor> saved(list.begin(), list.end());
     auto named = [](const char* name) {
         FunctionDescriptor d;
         d.name = name;
@@ -244,7 +244,7 @@ TEST(FunctionRegistryLookup, FindFunctionFollowsAListThatShrankOrChanged) {
     list[0] = named("registry_test_first");
     EXPECT_EQ(FindFunction("registry_test_first"), &list[0]);
     EXPECT_EQ(FindFunction("registry_test_only"), nullptr);
-    list = saved;
+    list.assign(saved.begin(), saved.end());
     for (const auto& d : list) EXPECT_EQ(FindFunction(d.name)->name, d.name);
 }
 
