@@ -251,11 +251,11 @@ CallResult<R> CallGlobalAs(State& state, const char* name, A&&... args) {
     (Push(L, std::forward<A>(args)), ...);
     CallResult<R> out;
     out.status = ProtectedCall(state, int(sizeof...(A)), 1, name);
-    if (out.status != LUA_OK) {
+    if (out.status != LUA_OK)
         TakeError(L, out.status, out);
-        return out;
-    }
-    out.value = Read<R>(L, -1);
+    else
+        out.value = Read<R>(L, -1);
+    guard.Restore();
     return out;
 }
 
