@@ -79,6 +79,19 @@ bool ReplaceRegular(const fs::path& target, std::string_view bytes, const struct
     return false;
 }
 
+// OpenRegularFile, also giving the file's size at open (0 when it tells none).
+int OpenRegular(const std::string& path, std::size_t& size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    return fd;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
@@ -99,19 +112,21 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 int OpenRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    std::size_t size = 0;
+    return OpenRegular(path, size);
 }
 
 bool ReadRegularFile(const std::string& path, std::string& out) {
-    const int fd = OpenRegularFile(path);
-    if (fd < 0) return false;
+    return ReadRegularFileIfPresent(path, out) == FileRead::Done;
+}
+
+FileRead ReadRegularFileIfPresent(const std::string& path, std::string& out) {
+    std::size_t size = 0;
+    const int fd = OpenRegular(path, size);
+    if (fd < 0) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? FileRead::Failed : FileRead::Missing;
+    }
     std::string text;
     char buffer[64 * 1024];
     for (;;) {
@@ -119,14 +134,16 @@ bool ReadRegularFile(const std::string& path, std::string& out) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             ::close(fd);
-            return false;
+            return FileRead::Failed;
         }
         if (got == 0) break;
         text.append(buffer, static_cast<std::size_t>(got));
+        // The size at open is where the file ends: stopping there saves the read that returns 0.
+        if (size != 0 && text.size() >= size) break;
     }
     ::close(fd);
     out = std::move(text);
-    return true;
+    return FileRead::Done;
 }
 
 }  // namespace orv

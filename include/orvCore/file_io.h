@@ -23,8 +23,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 // reader never blocks on one. The descriptor is close-on-exec; the caller closes it.
 int OpenRegularFile(const std::string& path);
 
-// The whole regular file at path into out; false (out unchanged) when it cannot be
-// opened as OpenRegularFile says or a read fails.
+// The whole regular file at path into out (up to its size when opened, or to its end when
+// it tells no size); false (out unchanged) when it cannot be opened as OpenRegularFile says
+// or a read fails.
 bool ReadRegularFile(const std::string& path, std::string& out);
+
+// How ReadRegularFileIfPresent ended: Missing when nothing is at path (stat fails there, a
+// dangling link included), Failed when something is there but cannot be read.
+enum class FileRead { Done, Missing, Failed };
+// ReadRegularFile that also tells a missing file from an unreadable one, for callers that
+// look elsewhere when the disk has nothing; costs no stat when the file opens.
+FileRead ReadRegularFileIfPresent(const std::string& path, std::string& out);
 
 }  // namespace orv
