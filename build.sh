@@ -35,7 +35,8 @@ run_fuzzers() {
     [ -d "$seeds" ] || seeds=
     mkdir -p "$corpus"
     echo "fuzz: $name for ${seconds}s"
-    if (cd "$ROOT/build-fuzz" && "$f" -max_total_time="$seconds" -rss_limit_mb=2048 \
+    # One input running for 30 s is a hang: without the limit it would hold the whole run.
+    if (cd "$ROOT/build-fuzz" && "$f" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
           -print_final_stats=1 "$corpus" $seeds >"$log" 2>&1); then
       tail -n 4 "$log"
     else

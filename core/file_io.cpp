@@ -2,20 +2,26 @@
 #include "orvCore/file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 
+#include "orvCore/logger.h"
+
 namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::atomic<std::uint64_t> gDataFileLimit{kDataFileLimit};
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -36,6 +42,40 @@ bool WriteInPlace(const std::string& path, std::string_view bytes) {
     bool ok = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && WriteAll(fd, bytes);
     ok = ::close(fd) == 0 && ok;
     return ok;
+}
+
+// The process id in a temporary's name made for target ("." + name + ".pid.n.r.tmp"), else 0.
+pid_t TemporaryOwner(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    if (!entry.starts_with(prefix) || !entry.ends_with(".tmp")) return 0;
+    std::string_view rest(entry);
+    rest.remove_prefix(prefix.size());
+    rest.remove_suffix(4);
+    unsigned long fields[3] = {};
+    for (unsigned long& field : fields) {
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), field);
+        if (error != std::errc() || end == rest.data()) return 0;
+        rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+        if (&field != &fields[2]) {
+            if (!rest.starts_with('.')) return 0;
+            rest.remove_prefix(1);
+        }
+    }
+    if (!rest.empty() || fields[0] == 0 || fields[0] > INT_MAX) return 0;
+    return static_cast<pid_t>(fields[0]);
+}
+
+// Removes the temporaries of target left by saves whose process is gone (killed mid-write);
+// those of a live process, this one included, may still be renamed and are kept.
+void RemoveStaleTemporaries(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string name = target.filename().string();
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const pid_t owner = TemporaryOwner(it->path().filename().string(), name);
+        if (owner == 0 || owner == ::getpid()) continue;
+        if (::kill(owner, 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+    }
 }
 
 // Creates a temporary file beside target that no one else can have planted: a fresh
@@ -66,6 +106,7 @@ void SyncFolderOf(const fs::path& target) {
 bool ReplaceRegular(const fs::path& target, std::string_view bytes, const struct stat* old) {
     // The umask applies at creation; an old file's exact mode is set before any byte goes in.
     const mode_t mode = old ? (old->st_mode & 07777) : 0666;
+    RemoveStaleTemporaries(target);
     std::string temporary;
     const int fd = CreateTemporary(target, mode, temporary);
     if (fd < 0) return false;
@@ -80,7 +121,7 @@ bool ReplaceRegular(const fs::path& target, std::string_view bytes, const struct
 }
 
 // OpenRegularFile, also giving the file's size at open (0 when it tells none).
-int OpenRegular(const std::string& path, std::size_t& size) {
+int OpenRegular(const std::string& path, std::uint64_t& size) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat info {};
@@ -88,8 +129,24 @@ int OpenRegular(const std::string& path, std::size_t& size) {
         ::close(fd);
         return -1;
     }
-    size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     return fd;
+}
+
+// Appends what fd holds to text, up to size when the file told one (which saves the read
+// that returns 0); false on a read error or once past limit bytes (a file growing while
+// it is read).
+bool ReadAtMost(int fd, std::uint64_t size, std::uint64_t limit, std::string& text) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > limit) return false;
+        if (size != 0 && text.size() >= size) return true;
+    }
 }
 
 }  // namespace
@@ -112,8 +169,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 int OpenRegularFile(const std::string& path) {
-    std::size_t size = 0;
+    std::uint64_t size = 0;
     return OpenRegular(path, size);
+}
+
+std::uint64_t DataFileLimit() {
+    return gDataFileLimit.load();
+}
+
+void SetDataFileLimit(std::uint64_t bytes) {
+    gDataFileLimit.store(bytes);
 }
 
 bool ReadRegularFile(const std::string& path, std::string& out) {
@@ -121,27 +186,24 @@ bool ReadRegularFile(const std::string& path, std::string& out) {
 }
 
 FileRead ReadRegularFileIfPresent(const std::string& path, std::string& out) {
-    std::size_t size = 0;
+    std::uint64_t size = 0;
     const int fd = OpenRegular(path, size);
     if (fd < 0) {
         struct stat info {};
         return ::stat(path.c_str(), &info) == 0 ? FileRead::Failed : FileRead::Missing;
     }
+    const std::uint64_t limit = DataFileLimit();
+    // Checked before a byte is read: a sparse file can claim gigabytes on an empty disk.
+    const bool fits = size <= limit;
     std::string text;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ::close(fd);
-            return FileRead::Failed;
-        }
-        if (got == 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-        // The size at open is where the file ends: stopping there saves the read that returns 0.
-        if (size != 0 && text.size() >= size) break;
-    }
+    const bool read = fits && ReadAtMost(fd, size, limit, text);
     ::close(fd);
+    if (!fits || text.size() > limit) {
+        LOG.Warning(path + " is larger than the data file limit of " + std::to_string(limit >> 20) + " MiB",
+                    0, "orvFileIO", __LINE__);
+        return FileRead::Failed;
+    }
+    if (!read) return FileRead::Failed;
     out = std::move(text);
     return FileRead::Done;
 }

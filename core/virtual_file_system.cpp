@@ -374,7 +374,7 @@ bool ReadHeader(int fd, const std::string& archivePath, std::uint32_t& entryCoun
         return false;
     }
     if (got < kHeaderSize) {
-        std::cerr << "ERROR: Failed to read archive header.\n";
+        std::cerr << "ERROR: Failed to read archive header: " + archivePath + "\n";
         return false;
     }
     entryCount = LoadLE<std::uint32_t>(header + 9);  // the word at 5 is ignored
@@ -383,32 +383,28 @@ bool ReadHeader(int fd, const std::string& archivePath, std::uint32_t& entryCoun
 }
 
 // Fills the index from the table; a later record with the same key replaces the earlier.
-bool ReadTable(int fd, std::uint64_t fileLength, std::uint32_t entryCount, std::uint64_t tableOffset,
-               KeyStore& keys, EntryIndex& entries, std::vector<std::string_view>& order) {
+bool ReadTable(int fd, const std::string& archivePath, std::uint64_t fileLength, std::uint32_t entryCount,
+               std::uint64_t tableOffset, KeyStore& keys, EntryIndex& entries,
+               std::vector<std::string_view>& order) {
+    const auto fail = [&](const char* what) {
+        std::cerr << "ERROR: Failed to read " + std::string(what) + ": " + archivePath + "\n";
+        return false;
+    };
     BlockReader reader(fd, tableOffset, fileLength);
     std::string scratch;
     for (std::uint32_t i = 0; i < entryCount; ++i) {
         unsigned char word[16];
-        if (!reader.Read(word, 2)) {
-            std::cerr << "ERROR: Failed to read path length.\n";
-            return false;
-        }
+        if (!reader.Read(word, 2)) return fail("path length");
         const std::size_t pathLength = LoadLE<std::uint16_t>(word);
         char* room = keys.Reserve(pathLength);
-        if (!reader.Read(room, pathLength)) {
-            std::cerr << "ERROR: Failed to read path.\n";
-            return false;
-        }
+        if (!reader.Read(room, pathLength)) return fail("path");
         std::string_view key = NormalizedKey({room, pathLength}, scratch);
         if (key.data() == scratch.data()) {
             key = keys.Store(key);
         } else {
             keys.Commit(pathLength);
         }
-        if (!reader.Read(word, 16)) {
-            std::cerr << "ERROR: Failed to read file entry.\n";
-            return false;
-        }
+        if (!reader.Read(word, 16)) return fail("file entry");
         const auto [it, inserted] = entries.insert_or_assign(
             key, EntrySpan{LoadLE<std::uint64_t>(word), LoadLE<std::uint64_t>(word + 8)});
         if (inserted) order.push_back(it->first);
@@ -440,7 +436,7 @@ bool VirtualFileSystem::Mount(const std::string& archivePath) {
         static_cast<std::size_t>(std::min<std::uint64_t>(entryCount, room / kMinRecordSize));
     archive->entries.reserve(expected);
     archive->order.reserve(expected);
-    if (!ReadTable(fd, archive->length, entryCount, tableOffset, archive->keys, archive->entries,
+    if (!ReadTable(fd, archivePath, archive->length, entryCount, tableOffset, archive->keys, archive->entries,
                    archive->order))
         return false;
 

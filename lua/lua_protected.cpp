@@ -17,11 +17,6 @@ int SetIndexed(lua_State* L) {
     return 0;
 }
 
-int LengthOf(lua_State* L) {
-    lua_pushinteger(L, luaL_len(L, 1));
-    return 1;
-}
-
 // Calls fn with the value at idx below the count values on top; throws on error.
 void CallProtected(lua_State* L, lua_CFunction fn, int idx, int count, int results) {
     lua_pushcfunction(L, fn);
@@ -47,15 +42,6 @@ void ProtectedGet(lua_State* L, int idx) {
 
 void ProtectedSet(lua_State* L, int idx) {
     CallProtected(L, SetIndexed, lua_absindex(L, idx), 2, 0);
-}
-
-lua_Integer ProtectedLength(lua_State* L, int idx) {
-    idx = lua_absindex(L, idx);
-    if (IsPlainTable(L, idx)) return lua_Integer(lua_rawlen(L, idx));
-    CallProtected(L, LengthOf, idx, 0, 1);
-    const lua_Integer length = lua_tointeger(L, -1);
-    lua_pop(L, 1);
-    return length;
 }
 
 }  // namespace orvlua::detail

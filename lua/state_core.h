@@ -1,5 +1,6 @@
 // What a state of the layer keeps beside its lua_State: the liveness token its references
-// share, the allocator's count and cap, the instruction budget and the entry in progress.
+// share, the allocator's count and cap, the instruction budget, the entry in progress, and
+// what its data reads have walked and copied out (table.h).
 #pragma once
 
 #include <chrono>
@@ -33,6 +34,8 @@ struct StateCore {
     std::string name;  // the data's name in the budget's message
     bool script = false;  // the memory cap follows the program's script limits
     EntryBudget entry;
+    std::size_t entriesWalked = 0;
+    std::size_t bytesCopied = 0;
 };
 
 // The hook that counts instructions and checks the entry's deadline, and how often it runs.

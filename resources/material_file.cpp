@@ -4,8 +4,8 @@
 #include "material_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <variant>
 #include <vector>
 
@@ -163,7 +163,9 @@ std::optional<M_Material> ReadMaterialFromBytes(std::string_view bytes, const st
 
 std::vector<std::string> ReadMaterialList(const std::string& listPath) {
     std::vector<std::string> paths;
-    std::ifstream in(listPath);
+    std::string text;
+    if (!orv::ReadRegularFile(listPath, text)) return paths;  // a file too large is refused unread
+    std::istringstream in(std::move(text));
     std::string line;
     while (std::getline(in, line)) {
         constexpr const char* kBlanks = " \t\r\n";

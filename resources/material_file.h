@@ -27,7 +27,7 @@ std::optional<M_Material> ReadMaterialFromBytes(std::string_view bytes, const st
 // The material file paths of a plain-text list, one per line, in order: each line loses its
 // leading and trailing blanks, tabs, carriage returns and line feeds, then every '"' and ','
 // anywhere; what remains counts when its extension is exactly ".mat". A file that cannot be
-// opened lists nothing.
+// read whole (see orv::ReadRegularFile) lists nothing.
 std::vector<std::string> ReadMaterialList(const std::string& listPath);
 
 }  // namespace orv::res

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "orvLua/state.h"
+#include "orvLua/table.h"
 #include "orvResources/resource_factories.h"
 #include "orvResources/resources_globals.h"
 #include "orvCore/settings_values.h"
@@ -25,4 +26,6 @@ void ApplyResourceLimitSettings() {
     if (const auto mib = PositiveSetting("data_memory_limit", kMiBLimit))
         data.memoryLimit = static_cast<std::size_t>(*mib << 20);
     orvlua::SetDefaultDataLimits(data);
+    const auto entries = PositiveSetting("data_max_entries", std::numeric_limits<std::size_t>::max());
+    orvlua::SetDataEntryLimit(entries ? static_cast<std::size_t>(*entries) : orvlua::kDataEntryLimit);
 }

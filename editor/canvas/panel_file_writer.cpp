@@ -19,6 +19,7 @@
 #include "orvEditor/ui_image.h"
 #include "orvEditor/value_elements.h"
 #include "orvLua/state.h"
+#include "orvLua/table.h"
 
 namespace {
 
@@ -420,17 +421,13 @@ bool ReadTextureList(std::vector<std::string>& names) {
                   << (run.Ok() ? "it returns no table" : run.ErrorText()) << "\n";
         return false;
     }
-    lua_State* L = state.Raw();
-    orvlua::StackGuard guard(L);
-    run.results.front().Push(L);
-    const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, -1));
-    for (lua_Integer i = 1; i <= count; ++i) {
-        if (lua_rawgeti(L, -1, i) == LUA_TSTRING) {
-            std::size_t size = 0;
-            const char* name = lua_tolstring(L, -1, &size);
-            names.emplace_back(name, size);
-        }
-        lua_pop(L, 1);
+    try {
+        orvlua::Table(run.results.front()).ForEachIndex([&](lua_Integer, const orvlua::Slot& value) {
+            if (std::optional<std::string> name = value.Get<std::string>()) names.push_back(std::move(*name));
+        });
+    } catch (const std::exception& e) {  // past the list's limits
+        std::cerr << "[Lua] Cannot read the UI texture list " << chunkName << ": " << e.what() << "\n";
+        return false;
     }
     return true;
 }

@@ -44,26 +44,27 @@ std::optional<StateValue> EntryValue(const orvlua::Slot& value) {
 // The string-keyed entries of the file's table ui_state; error holds the text of a file
 // that cannot be read or run.
 ReadOutcome ReadStateFile(const std::string& path, StateEntries& entries, std::string& error) {
-    std::string text;
-    if (!orv::ReadRegularFile(path, text)) {
-        error = "cannot open " + path;
-        return ReadOutcome::LoadError;
-    }
     try {
+        std::string text;
+        if (!orv::ReadRegularFile(path, text)) {
+            error = "cannot open " + path;
+            return ReadOutcome::LoadError;
+        }
         orvlua::State state(orvlua::Libs::Base, path);
         const orvlua::RunResult run = orvlua::RunChunk(state, text, "@" + path);
         if (!run.Ok()) {
             error = run.ErrorText();
             return ReadOutcome::LoadError;
         }
-        const std::optional<orvlua::Table> table = orvlua::GetGlobal<orvlua::Table>(state, "ui_state");
+        const std::optional<orvlua::Table> table =
+            orvlua::Table::Globals(state.Raw()).Get<orvlua::Table>("ui_state");
         if (!table) return ReadOutcome::NoTable;
         table->ForEachPair([&](const orvlua::Slot& key, const orvlua::Slot& value) {
             const std::optional<std::string> name = key.Get<std::string>();
             if (!name) return;
             if (std::optional<StateValue> entry = EntryValue(value)) entries[*name] = *entry;
         });
-    } catch (const std::exception& e) {  // a metamethod that raised, or the budget ran out in one
+    } catch (const std::exception& e) {  // over a limit of the file, or no memory
         entries.clear();
         error = *e.what() ? e.what() : "Unknown exception";
         return ReadOutcome::LoadError;

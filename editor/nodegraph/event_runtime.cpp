@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "graph_internal.h"
 #include "orvCore/number_text.h"
 #include "orvEditor/editor_globals.h"
 #include "orvEditor/frame_time.h"
@@ -22,6 +23,8 @@
 std::unordered_map<int, bool> g_MouseButtonWasDown;
 
 namespace {
+
+using orv::nodegraph::RunStateProperty;
 
 // Property keys, made once so reading them costs no string construction.
 const std::string kKey = "key";
@@ -170,8 +173,8 @@ void Trigger(NodeGraphExecutor& executor, std::int32_t id, bool fire) {
 
 void UpdateKeyPress(NodeGraphExecutor& executor, Node& node) {
     const std::int32_t id = node.id;
-    const std::string& keyName = node.EditProperty(kKey);
-    const std::string& kind = node.EditProperty(kKind);
+    const std::string& keyName = RunStateProperty(node, kKey);
+    const std::string& kind = RunStateProperty(node, kKind);
     const auto& table = KeyNameTable();
     const auto found = table.find(keyName);
     const int code = found == table.end() ? 0 : found->second;
@@ -192,8 +195,8 @@ int MouseButtonOf(const std::string& name) {
 
 void UpdateMouseClick(NodeGraphExecutor& executor, Node& node) {
     const std::int32_t id = node.id;
-    const int button = MouseButtonOf(node.EditProperty(kButton));
-    const std::string& kind = node.EditProperty(kKind);
+    const int button = MouseButtonOf(RunStateProperty(node, kButton));
+    const std::string& kind = RunStateProperty(node, kKind);
     if (button < 0) return;
     const bool down = g_UIContext->IsMouseDown(button);
     const auto was = g_MouseButtonWasDown.find(button);
@@ -203,17 +206,17 @@ void UpdateMouseClick(NodeGraphExecutor& executor, Node& node) {
 }
 
 bool IsActive(Node& node) {
-    return node.EditProperty(kActive) == "true";
+    return RunStateProperty(node, kActive) == "true";
 }
 
 void UpdateTimer(NodeGraphExecutor& executor, Node& node, float dt) {
     if (!IsActive(node)) return;
-    const float rest = NumberOr0(node.EditProperty(kRemainingTime)) - dt;
+    const float rest = NumberOr0(RunStateProperty(node, kRemainingTime)) - dt;
     if (!(rest > 0.0f)) {
-        node.EditProperty(kActive) = "false";
+        RunStateProperty(node, kActive) = "false";
         return;
     }
-    node.EditProperty(kRemainingTime) = orv::FormatFixed(rest);
+    RunStateProperty(node, kRemainingTime) = orv::FormatFixed(rest);
     FireLinks(executor, node.id, "then");
 }
 
@@ -224,17 +227,17 @@ void UpdateTick(NodeGraphExecutor& executor, Node& node) {
 void UpdateDelayInterp(NodeGraphExecutor& executor, Node& node, float dt) {
     if (!IsActive(node)) return;
     const std::int32_t id = node.id;
-    float elapsed = NumberOr0(node.EditProperty(kElapsed));
+    float elapsed = NumberOr0(RunStateProperty(node, kElapsed));
     VisitedSet visited;
     const float duration = InputNumber(executor, node, "duration", visited, 1.0f);
     elapsed += dt;
     const float ratio = elapsed / duration;
     const float progress = ratio > 1.0f ? 1.0f : (ratio > 0.0f ? ratio : 0.0f);  // NaN gives 0
-    node.EditProperty(kElapsed) = orv::FormatFixed(elapsed);
+    RunStateProperty(node, kElapsed) = orv::FormatFixed(elapsed);
     SetRuntimeValue(executor, "progress_", id, RuntimeValue::FromFloat(progress));
     if (!(elapsed >= duration)) return;
-    node.EditProperty(kActive) = "false";
-    node.EditProperty(kElapsed) = "0.0";
+    RunStateProperty(node, kActive) = "false";
+    RunStateProperty(node, kElapsed) = "0.0";
     FireLinks(executor, id, "then");
 }
 
@@ -254,8 +257,8 @@ void UpdateMoveTo(NodeGraphExecutor& executor, Node& node, float dt) {
         value = b;
     else
         value += b - value > 0.0f ? step : -step;
-    if (arrived) node.EditProperty(kActive) = "false";
-    node.EditProperty(kValue) = orv::FormatFixed(value);
+    if (arrived) RunStateProperty(node, kActive) = "false";
+    RunStateProperty(node, kValue) = orv::FormatFixed(value);
     SetRuntimeValue(executor, "result_", id, RuntimeValue::FromFloat(value));
     VisitedSet firings;
     FireLinks(executor, id, arrived ? "done" : "then", &firings);

@@ -1,14 +1,17 @@
-// Graph execution (see graph_execution.h). Nodes are held by id and looked up again
-// after anything that may add nodes: a registered function may run scripts that do.
-// Each kind's handler does its work and names the pins to follow; the recursion along
-// exec links happens only after the handler has returned, so every level of a long
-// chain costs a small frame rather than a handler's locals.
+// Graph execution (see graph_execution.h). A run walks the executor's compiled plan
+// with an explicit work list, so a chain of any length costs no stack; each node's
+// handler does its work and names the exec pins to follow. Nodes are held by position
+// and found again after anything that may edit the graph: a registered function may
+// run scripts that add nodes, and the plan is then compiled anew.
 #include "orvEditor/graph_execution.h"
 
 #include <iostream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "graph_internal.h"
+#include "graph_plan.h"
 #include "orvCore/number_text.h"
 #include "orvCore/variable_registry.h"
 #include "orvEditor/editor_globals.h"
@@ -19,33 +22,36 @@
 
 namespace {
 
+using orv::nodegraph::ExecPin;
 using orv::nodegraph::JoinedKey;
 using orv::nodegraph::PropertyText;
+using orv::nodegraph::SetRunState;
 using orv::nodegraph::Stof;
 using orv::nodegraph::WithStdNumberErrors;
 
-void Run(NodeGraphExecutor& executor, std::int32_t nodeId, VisitedSet& visited);
+// The exec pins to follow after a handler, in order: up to two, packed in one byte.
+class Next {
+public:
+    constexpr Next() = default;
+    constexpr explicit Next(ExecPin pin) : bits_(static_cast<std::uint8_t>(1 | pin << 2)) {}
+    constexpr Next(ExecPin pin, ExecPin then) : bits_(static_cast<std::uint8_t>(2 | pin << 2 | then << 4)) {}
+    int Count() const { return bits_ & 3; }
+    ExecPin Pin(int i) const { return static_cast<ExecPin>((bits_ >> (2 + 2 * i)) & 3); }
 
-// The exec pins to follow after a handler, in order; null entries end the list.
-struct Next {
-    const char* pins[2] = {nullptr, nullptr};
+private:
+    std::uint8_t bits_ = 0;
 };
 
 constexpr Next kStop{};
-constexpr Next Follow(const char* pin, const char* then = nullptr) {
-    return Next{{pin, then}};
+constexpr Next Follow(ExecPin pin) {
+    return Next(pin);
 }
-
-// Runs the target of every link leaving the node on pin, in list order. The position
-// list is fetched anew each step, so a run that changes links cannot leave it dangling.
-void FollowExec(NodeGraphExecutor& executor, std::int32_t nodeId, const char* pin, VisitedSet& visited) {
-    for (std::size_t k = 0;; ++k) {
-        const NodeGraphExecutor::Positions& out = executor.LinksFrom(nodeId);
-        if (k >= out.size()) return;
-        const NodeLink& link = executor.Links()[out[k]];
-        if (link.fromPort == pin) Run(executor, link.toNodeId, visited);
-    }
+constexpr Next Follow(ExecPin pin, ExecPin then) {
+    return Next(pin, then);
 }
+constexpr ExecPin kExec = orv::nodegraph::kExecOut;
+constexpr ExecPin kThen0 = orv::nodegraph::kThen0Out;
+constexpr ExecPin kThen = orv::nodegraph::kThenOut;
 
 bool HasExecLinkIn(const NodeGraphExecutor& executor, std::int32_t nodeId) {
     for (std::size_t position : executor.LinksTo(nodeId))
@@ -73,13 +79,13 @@ Next RunEvent(NodeGraphExecutor& executor, const Node& node) {
     const auto it = executor.runtimeValues.find("triggered_" + std::to_string(node.id));
     const bool fired =
         it != executor.runtimeValues.end() && it->second.code == RuntimeValue::Bool && it->second.scalar.b;
-    return fired ? Follow("exec") : kStop;
+    return fired ? Follow(kExec) : kStop;
 }
 
 Next RunDelayInterp(NodeGraphExecutor& executor, Node& node, const VisitedSet& visited) {
     if (!ReachedByExec(executor, node.id, visited)) return kStop;
-    node.set_property("elapsed", "0.0");
-    node.set_property("active", "true");
+    SetRunState(node, "elapsed", "0.0");
+    SetRunState(node, "active", "true");
     return kStop;
 }
 
@@ -87,15 +93,15 @@ Next RunTimer(NodeGraphExecutor& executor, Node& node, const VisitedSet& visited
     if (node.get_property("active") == "true") {
         const float remaining = Stof(node.get_property("remaining_time")) - GetFrameDeltaTime();
         if (remaining <= 0.0f) {
-            node.set_property("active", "false");
+            SetRunState(node, "active", "false");
             return kStop;
         }
-        node.set_property("remaining_time", orv::FormatFixed(remaining));
-        return Follow("then");
+        SetRunState(node, "remaining_time", orv::FormatFixed(remaining));
+        return Follow(kThen);
     }
     if (ReachedByExec(executor, node.id, visited)) {
-        node.set_property("remaining_time", node.PropertyOr("duration", "1.0"));
-        node.set_property("active", "true");
+        SetRunState(node, "remaining_time", node.PropertyOr("duration", "1.0"));
+        SetRunState(node, "active", "true");
     }
     return kStop;
 }
@@ -104,9 +110,8 @@ Next RunCondition(NodeGraphExecutor& executor, Node& node, const VisitedSet& vis
     if (!ReachedByExec(executor, node.id, visited)) return kStop;
     VisitedSet copy = visited;
     const std::optional<VariantValue> condition = EvaluateInputPin({executor, node}, "condition", copy);
-    if (condition && condition->type == VariantValue::kBool && condition->flag)
-        return Follow("then0", "exec");
-    return Follow("exec");
+    if (condition && condition->type == VariantValue::kBool && condition->flag) return Follow(kThen0, kExec);
+    return Follow(kExec);
 }
 
 Next RunMoveTo(NodeGraphExecutor& executor, Node& node, const VisitedSet& visited) {
@@ -115,9 +120,9 @@ Next RunMoveTo(NodeGraphExecutor& executor, Node& node, const VisitedSet& visite
     VisitedSet fresh;
     const std::optional<VariantValue> a = EvaluateInputPin({executor, node}, "A", fresh);
     const float start = a ? ToFloat(*a) : 0.0f;
-    node.set_property("value", orv::FormatFixed(start));
+    SetRunState(node, "value", orv::FormatFixed(start));
     executor.runtimeValues["result_" + std::to_string(node.id)] = RuntimeValue::FromFloat(start);
-    node.set_property("active", "true");
+    SetRunState(node, "active", "true");
     return kStop;
 }
 
@@ -128,11 +133,11 @@ Next RunVariable(NodeGraphExecutor& executor, Node& node) {
     const std::string text = VariantToText(value);
     const char* typeName = VariantTypeName(value);
     executor.runtimeValues[node.name] = VariantToRuntimeValue(value);
-    node.set_property("value", text);
-    node.set_property("output_type_value", typeName);
+    SetRunState(node, "value", text);
+    SetRunState(node, "output_type_value", typeName);
     std::cout << "[ExecuteNode] Variable '" << node.name << "' := " << text << " (type: " << typeName
               << ")\n";
-    return Follow("exec");
+    return Follow(kExec);
 }
 
 // The registered variable's value as a runtime value, local registry first.
@@ -175,7 +180,7 @@ Next RunVariableSet(NodeGraphExecutor& executor, Node& node, const VariantMap& i
         const std::string& kind = other.get_property("kind");
         // The factory's variable-get nodes say "variable"; older graphs "variable_get".
         if (other.name == name && (kind == "variable_get" || kind == "variable"))
-            other.set_property("value", text);
+            SetRunState(other, "value", text);
     }
     WithStdNumberErrors([&] {
         if (g_GraphVariables.GetLocalVariable(name))
@@ -183,8 +188,14 @@ Next RunVariableSet(NodeGraphExecutor& executor, Node& node, const VariantMap& i
         else if (GetVarRegistry().count(name))
             SetRegisteredFromString(name, text);
     });
-    return Follow("then0");
+    return Follow(kThen0);
 }
+
+}  // namespace
+
+namespace orv::nodegraph {
+
+namespace {
 
 // Hands the result to the first free data pin of each node that "then0" leads to. A pin
 // is taken when inputs or the result (under out) already name it.
@@ -210,12 +221,31 @@ void PassResultOn(NodeGraphExecutor& executor, std::int32_t nodeId, const Varian
     }
 }
 
+}  // namespace
+
+void StoreCallResult(NodeGraphExecutor& executor, std::int32_t nodeId, const std::string& nodeName,
+                     const std::string& out, bool returnsValue, const VariantMap& inputs,
+                     const VariantValue& result) {
+    const RuntimeValue value = VariantToRuntimeValue(result);
+    executor.runtimeValues[JoinedKey("result_", nodeName).Text()] = value;
+    if (!returnsValue) return;
+    executor.runtimeValues[out] = value;
+    executor.runtimeValues[out + "_" + std::to_string(nodeId)] = value;
+    if (Node* again = executor.GetNodeById(nodeId))  // an edit when it changes: compiled calls rely on it
+        orv::nodegraph::SetPropertyText(*again, "output_type_result", VariantTypeName(result));
+    PassResultOn(executor, nodeId, inputs, out, value);
+}
+
+}  // namespace orv::nodegraph
+
+namespace {
+
 // Calls the function the node names, when one is registered, and stores its result.
 void CallFunction(NodeGraphExecutor& executor, const Node& node, const VariantMap& inputs) {
     const std::string* func = node.FindProperty("func");
     if (!func) return;
-    const FunctionDescriptor* function = FindFunction(*func);
-    if (!function || !function->invoker) return;
+    const FunctionDescriptor* function = FindCallableFunction(*func);
+    if (!function) return;
     const std::int32_t nodeId = node.id;
     const std::string nodeName = node.name;
     const std::string out = node.PropertyOr("output_var", "result");
@@ -227,13 +257,7 @@ void CallFunction(NodeGraphExecutor& executor, const Node& node, const VariantMa
         args.push_back(it == inputs.end() ? "0" : VariantToText(it->second));
     }
     const VariantValue result = function->invoker(args);  // may add nodes: node is stale from here
-    const RuntimeValue value = VariantToRuntimeValue(result);
-    executor.runtimeValues[JoinedKey("result_", nodeName).Text()] = value;
-    if (!returnsValue) return;
-    executor.runtimeValues[out] = value;
-    if (Node* again = executor.GetNodeById(nodeId))
-        orv::nodegraph::SetPropertyText(*again, "output_type_result", VariantTypeName(result));
-    PassResultOn(executor, nodeId, inputs, out, value);
+    orv::nodegraph::StoreCallResult(executor, nodeId, nodeName, out, returnsValue, inputs, result);
 }
 
 Next RunExpressions(NodeGraphExecutor& executor, const Node& node, const VariantMap& inputs) {
@@ -251,7 +275,7 @@ Next RunExpressions(NodeGraphExecutor& executor, const Node& node, const Variant
         }
         executor.runtimeValues[output] = std::move(value);
     }
-    return Follow(node.get_property("kind") == "execution" ? "then0" : "exec");
+    return Follow(node.get_property("kind") == "execution" ? kThen0 : kExec);
 }
 
 Next RunBehavior(NodeGraphExecutor& executor, Node& node, VisitedSet& visited) {
@@ -274,14 +298,14 @@ Next RunBehavior(NodeGraphExecutor& executor, Node& node, VisitedSet& visited) {
     CallFunction(executor, node, inputs);
     const Node* after = executor.GetNodeById(id);
     if (!after) return kStop;
-    if (PropertyText(*after, "kind") != "variable") return Follow("then0");
+    if (PropertyText(*after, "kind") != "variable") return Follow(kThen0);
     if (std::optional<RuntimeValue> value = RegisteredValue(PropertyText(*after, "varName")))
         executor.runtimeValues["value"] = std::move(*value);
     return kStop;
 }
 
-// One node's own work; kept out of line so its locals are gone before Run recurses.
-[[gnu::noinline]] Next Handle(NodeGraphExecutor& executor, Node& node, VisitedSet& visited) {
+// One node's own work.
+Next Handle(NodeGraphExecutor& executor, Node& node, VisitedSet& visited) {
     switch (node.type) {
         case KeyPress:
         case MouseClick:
@@ -299,25 +323,135 @@ Next RunBehavior(NodeGraphExecutor& executor, Node& node, VisitedSet& visited) {
         case Behavior:
             return RunBehavior(executor, node, visited);
         default:  // Tick, Entry and the reserved numbers
-            return Follow("exec");
+            return Follow(kExec);
     }
 }
 
-void Run(NodeGraphExecutor& executor, std::int32_t nodeId, VisitedSet& visited) {
-    orv::nodegraph::RecursionGuard guard;
-    Node* node = executor.GetNodeById(nodeId);
-    if (!node) return;
-    if (node->type != Behavior && !visited.insert(nodeId).second) return;
-    const Next next = Handle(executor, *node, visited);  // node may be stale from here
-    for (const char* pin : next.pins)
-        if (pin) FollowExec(executor, nodeId, pin, visited);
-}
+// One node whose exec pins are still being followed.
+struct Frame {
+    Frame(std::uint32_t at, std::int32_t nodeId, Next pins) : position(at), id(nodeId), next(pins) {}
+    std::uint32_t position;  // in the node list
+    std::int32_t id;
+    std::uint32_t link = 0;  // index into the plan's targets of the current pin
+    Next next;
+    std::uint8_t pin = 0;  // index into next
+};
+
+// The buffers of one run, reused by later runs; a run started inside a function call
+// takes buffers of its own. Frame thread only.
+struct RunBuffers {
+    std::vector<Frame> frames;
+    std::vector<std::uint32_t> behaviorRuns;  // by node position
+};
+std::vector<RunBuffers> spareBuffers;
+
+class Walk {
+public:
+    Walk(NodeGraphExecutor& executor, VisitedSet& visited)
+        : executor_(executor), visited_(visited), plan_(orv::nodegraph::CurrentPlan(executor)) {
+        if (!spareBuffers.empty()) {
+            buffers_ = std::move(spareBuffers.back());
+            spareBuffers.pop_back();
+        }
+        buffers_.frames.clear();
+        buffers_.behaviorRuns.assign(executor.Nodes().size(), 0);
+        visited.reserve(executor.Nodes().size());
+    }
+    ~Walk() { spareBuffers.push_back(std::move(buffers_)); }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+    void Run(std::int32_t nodeId) {
+        const NodeGraphExecutor::Positions& at = executor_.NodesWithId(nodeId);
+        if (at.empty()) return;
+        EnterChain(at.front());
+        std::vector<Frame>& frames = buffers_.frames;
+        while (!frames.empty()) {
+            Frame& top = frames.back();
+            if (top.pin >= top.next.Count()) {
+                frames.pop_back();
+                continue;
+            }
+            const std::uint32_t* range = plan_->steps[top.position].targets + top.next.Pin(top.pin);
+            if (top.link >= range[1] - range[0]) {
+                ++top.pin;
+                top.link = 0;
+                continue;
+            }
+            const std::uint32_t target = plan_->targets[range[0] + top.link++];
+            // A frame with nothing after this target goes first, so chains keep no frame.
+            if (top.link == range[1] - range[0] && top.pin + 1 == top.next.Count()) frames.pop_back();
+            EnterChain(target);  // may push: top is stale from here
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kNoNode = UINT32_MAX;
+
+    // Runs the node and, while each leads to exactly one node, the nodes after it.
+    void EnterChain(std::uint32_t position) {
+        while (position != kNoNode) position = Enter(position);
+    }
+
+    // Runs one node; the one node it leads to, or kNoNode after pushing a frame for its
+    // successors (or when it has none).
+    std::uint32_t Enter(std::uint32_t position) {
+        const orv::nodegraph::PlanStep& step = plan_->steps[position];
+        const std::int32_t id = step.id;
+        if (step.type != Behavior) {
+            if (!visited_.insert(id).second) return kNoNode;
+        } else if (++buffers_.behaviorRuns[position] > plan_->maxBehaviorRuns) {
+            throw std::runtime_error("node " + std::to_string(id) + " ran more than " +
+                                     std::to_string(plan_->maxBehaviorRuns) + " times in one run");
+        }
+        using orv::nodegraph::CallRun;
+        const CallRun call = step.call == orv::nodegraph::kNoCall
+                                 ? CallRun::NotRun
+                                 : orv::nodegraph::RunCompiledCall(executor_, *plan_, position, visited_);
+        const Next next = call != CallRun::NotRun ? Follow(kThen0)
+                                                  : Handle(executor_, executor_.Nodes()[position], visited_);
+        // A compiled call that ran has checked the plan after its function returned.
+        const bool edited =
+            call == CallRun::RanAndEdited || (call == CallRun::NotRun && !plan_->IsCurrentFor(executor_));
+        if (next.Count() == 0) {
+            if (edited) Refresh();
+            return kNoNode;
+        }
+        const std::uint32_t* range = step.targets + next.Pin(0);
+        if (!edited && next.Count() == 1 && range[1] - range[0] == 1) return plan_->targets[range[0]];
+        buffers_.frames.emplace_back(position, id, next);
+        if (edited) Refresh();
+        return kNoNode;
+    }
+
+    // After an edit during the run: a new plan, and every frame's node found again.
+    void Refresh() {
+        plan_ = orv::nodegraph::CurrentPlan(executor_);
+        const std::span<const Node> nodes = executor_.Nodes();
+        buffers_.behaviorRuns.resize(nodes.size(), 0);
+        for (Frame& frame : buffers_.frames) {
+            if (frame.position < nodes.size() && nodes[frame.position].id == frame.id) continue;
+            const NodeGraphExecutor::Positions& at = executor_.NodesWithId(frame.id);
+            if (at.empty())
+                frame.pin = static_cast<std::uint8_t>(frame.next.Count());  // gone: nothing more to follow
+            else
+                frame.position = static_cast<std::uint32_t>(at.front());
+        }
+    }
+
+    NodeGraphExecutor& executor_;
+    VisitedSet& visited_;
+    std::shared_ptr<orv::nodegraph::ExecutionPlan> plan_;
+    RunBuffers buffers_;
+};
 
 }  // namespace
 
 void ExecuteNode(NodeGraphExecutor& executor, std::int32_t nodeId, VisitedSet& visited) {
     try {
-        Run(executor, nodeId, visited);
+        orv::nodegraph::RecursionGuard guard;  // runs nest through functions that run scripts
+        Walk walk(executor, visited);
+        walk.Run(nodeId);
     } catch (const std::exception& e) {
         std::cerr << "[ExecuteNode] Run stopped at an error: " << e.what() << "\n";
     }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -75,27 +76,17 @@ void OpenDataLibraries(orvlua::State& state) {
     lua_setglobal(L, "table");
 }
 
-// The reads below run inside one protected call (ReadGraphFields) with plain C API reads:
-// a metamethod that raises or runs away ends the call with its error, under the state's
-// budget, and the graph read so far is dropped. Each read leaves the stack as it found it.
-
-// t[key] of the table at idx, read by read and popped.
-template <class R>
-R Field(lua_State* L, int idx, const char* key, R (*read)(lua_State*, int)) {
-    lua_getfield(L, idx, key);
-    R value = read(L, -1);
-    lua_pop(L, 1);
-    return value;
-}
+// The reads below are raw (no metamethod of the file runs) and count against the state's
+// limits: past one the layer throws orvlua::Error and the graph read so far is dropped.
 
 // A number truncated to a 32-bit id; 0 when not a number or out of range.
-std::int32_t IdAt(lua_State* L, int idx) {
-    return orvlua::ReadInteger<std::int32_t>(L, idx, orvlua::Rounding::TowardZero).value_or(0);
+std::int32_t IdOf(const orvlua::Table& t, const char* key) {
+    return t.GetInteger<std::int32_t>(key, orvlua::Rounding::TowardZero).value_or(0);
 }
 
 // A node type: a number or numeric text ("17"), truncated; 0 otherwise.
-std::int32_t TypeAt(lua_State* L, int idx) {
-    const std::optional<double> type = orvlua::NumericAt(L, idx);
+std::int32_t TypeOf(const orvlua::Table& t) {
+    const std::optional<double> type = t.GetNumeric("type");
     if (!type || !(std::trunc(*type) >= std::numeric_limits<std::int32_t>::min() &&
                    std::trunc(*type) <= std::numeric_limits<std::int32_t>::max()))
         return 0;
@@ -103,73 +94,63 @@ std::int32_t TypeAt(lua_State* L, int idx) {
 }
 
 // A coordinate; 0 when not a number or not finite as a float.
-float CoordinateAt(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TNUMBER) return 0.0f;
-    const float value = static_cast<float>(lua_tonumber(L, idx));
+float CoordinateOf(const orvlua::Table& t, const char* key) {
+    const float value = static_cast<float>(t.Get<double>(key).value_or(0.0));
     return std::isfinite(value) ? value : 0.0f;
 }
 
 // A string or number as text (numbers in Lua's form); empty otherwise.
-std::string TextAt(lua_State* L, int idx) {
-    return orvlua::TextAt(L, idx).value_or(std::string());
+std::string TextOf(const orvlua::Table& t, const char* key) {
+    return t.GetText(key).value_or(std::string());
 }
 
-// fn(index) for every value of t[key] (of the table at idx) that is a table, in traversal order.
+// fn(entry) for every value of t[key] that is a table, in traversal order.
 template <class F>
-void ForEachTableIn(lua_State* L, int idx, const char* key, F&& fn) {
-    if (lua_getfield(L, idx, key) == LUA_TTABLE) {
-        const int entries = lua_gettop(L);
-        lua_pushnil(L);
-        while (lua_next(L, entries) != 0) {
-            if (lua_type(L, -1) == LUA_TTABLE) fn(lua_gettop(L));
-            lua_pop(L, 1);
-        }
-    }
-    lua_pop(L, 1);
+void ForEachTableIn(const orvlua::Table& t, const char* key, F&& fn) {
+    const std::optional<orvlua::Table> entries = t.Get<orvlua::Table>(key);
+    if (!entries) return;
+    entries->ForEachPair([&](const orvlua::Slot&, const orvlua::Slot& value) {
+        if (const std::optional<orvlua::Table> entry = value.Get<orvlua::Table>()) fn(*entry);
+    });
 }
 
-void ReadPorts(lua_State* L, int node, const char* key, std::int32_t direction,
+void ReadPorts(const orvlua::Table& node, const char* key, std::int32_t direction,
                std::vector<NodePort>& ports) {
-    ForEachTableIn(L, node, key, [&](int entry) {
+    ForEachTableIn(node, key, [&](const orvlua::Table& entry) {
         NodePort port;
-        port.name = Field(L, entry, "name", TextAt);
+        port.name = TextOf(entry, "name");
         port.direction = direction;
-        port.offset = ImVec2(Field(L, entry, "x", CoordinateAt), Field(L, entry, "y", CoordinateAt));
-        port.label = Field(L, entry, "label", TextAt);
+        port.offset = ImVec2(CoordinateOf(entry, "x"), CoordinateOf(entry, "y"));
+        port.label = TextOf(entry, "label");
         ports.push_back(std::move(port));
     });
 }
 
-Node ReadNode(lua_State* L, int entry) {
+Node ReadNode(const orvlua::Table& entry) {
     Node node;
-    node.id = Field(L, entry, "id", IdAt);
-    node.name = Field(L, entry, "name", TextAt);
-    node.type = static_cast<NodeType>(Field(L, entry, "type", TypeAt));
-    if (lua_getfield(L, entry, "position") == LUA_TTABLE)
-        node.position = ImVec2(Field(L, -1, "x", CoordinateAt), Field(L, -1, "y", CoordinateAt));
-    lua_pop(L, 1);
-    if (lua_getfield(L, entry, "properties") == LUA_TTABLE) {
-        const int properties = lua_gettop(L);
-        lua_pushnil(L);
-        while (lua_next(L, properties) != 0) {
-            std::optional<std::string> key = orvlua::TextAt(L, -2);
-            std::optional<std::string> value = orvlua::TextAt(L, -1);
-            if (key && value) node.properties[std::move(*key)] = std::move(*value);
-            lua_pop(L, 1);
-        }
+    node.id = IdOf(entry, "id");
+    node.name = TextOf(entry, "name");
+    node.type = static_cast<NodeType>(TypeOf(entry));
+    if (const std::optional<orvlua::Table> position = entry.Get<orvlua::Table>("position"))
+        node.position = ImVec2(CoordinateOf(*position, "x"), CoordinateOf(*position, "y"));
+    if (const std::optional<orvlua::Table> properties = entry.Get<orvlua::Table>("properties")) {
+        properties->ForEachPair([&](const orvlua::Slot& key, const orvlua::Slot& value) {
+            std::optional<std::string> name = key.Text();
+            std::optional<std::string> text = value.Text();
+            if (name && text) node.properties[std::move(*name)] = std::move(*text);
+        });
     }
-    lua_pop(L, 1);
-    ReadPorts(L, entry, "inputs", 0, node.inputs);
-    ReadPorts(L, entry, "outputs", 1, node.outputs);
+    ReadPorts(entry, "inputs", 0, node.inputs);
+    ReadPorts(entry, "outputs", 1, node.outputs);
     return node;
 }
 
-NodeLink ReadLink(lua_State* L, int entry) {
+NodeLink ReadLink(const orvlua::Table& entry) {
     NodeLink link;
-    link.fromNodeId = Field(L, entry, "fromNodeId", IdAt);
-    link.fromPort = Field(L, entry, "fromPort", TextAt);
-    link.toNodeId = Field(L, entry, "toNodeId", IdAt);
-    link.toPort = Field(L, entry, "toPort", TextAt);
+    link.fromNodeId = IdOf(entry, "fromNodeId");
+    link.fromPort = TextOf(entry, "fromPort");
+    link.toNodeId = IdOf(entry, "toNodeId");
+    link.toPort = TextOf(entry, "toPort");
     return link;
 }
 
@@ -179,27 +160,18 @@ struct GraphData {
     std::vector<NodeLink> links;
 };
 
-// Protected reader: argument 1 the GraphData (light userdata) filled from the global graph.
-int ReadGraphFields(lua_State* L) {
-    GraphData& data = *static_cast<GraphData*>(lua_touserdata(L, 1));
-    if (lua_getglobal(L, "graph") != LUA_TTABLE) return 0;
+// The global graph of state, when it is a table.
+GraphData ReadGraphTable(orvlua::State& state) {
+    GraphData data;
+    const std::optional<orvlua::Table> graph =
+        orvlua::Table::Globals(state.Raw()).Get<orvlua::Table>("graph");
+    if (!graph) return data;
     data.found = true;
-    const int graph = lua_gettop(L);
-    ForEachTableIn(L, graph, "nodes", [&](int entry) { data.nodes.push_back(ReadNode(L, entry)); });
-    ForEachTableIn(L, graph, "links", [&](int entry) { data.links.push_back(ReadLink(L, entry)); });
-    return 0;
-}
-
-// The global graph of state read into data; the error of a raising read otherwise.
-orvlua::RunStatus ReadGraphTable(orvlua::State& state, GraphData& data) {
-    lua_State* L = state.Raw();
-    orvlua::StackGuard guard(L);
-    lua_pushcfunction(L, ReadGraphFields);
-    lua_pushlightuserdata(L, &data);
-    orvlua::RunStatus status;
-    status.status = lua_pcall(L, 1, 0, 0);
-    if (!status.Ok()) orvlua::TakeError(L, status.status, status);
-    return status;
+    ForEachTableIn(*graph, "nodes",
+                   [&](const orvlua::Table& entry) { data.nodes.push_back(ReadNode(entry)); });
+    ForEachTableIn(*graph, "links",
+                   [&](const orvlua::Table& entry) { data.links.push_back(ReadLink(entry)); });
+    return data;
 }
 
 void ReplaceGraph(NodeGraphExecutor& executor, GraphData data) {
@@ -217,7 +189,8 @@ void ReplaceGraph(NodeGraphExecutor& executor, GraphData data) {
 
 // The data form: graph is a table holding both nodes and links.
 bool IsDataForm(orvlua::State& state) {
-    const std::optional<orvlua::Table> graph = orvlua::GetGlobal<orvlua::Table>(state, "graph");
+    const std::optional<orvlua::Table> graph =
+        orvlua::Table::Globals(state.Raw()).Get<orvlua::Table>("graph");
     return graph && graph->TypeOf("nodes") != orvlua::Type::Nil &&
            graph->TypeOf("links") != orvlua::Type::Nil;
 }
@@ -271,17 +244,26 @@ bool ReadGraphData(NodeGraphExecutor& executor, std::string_view bytes, const st
     try {
         orvlua::State state(orvlua::Libs::Base | orvlua::Libs::Table, chunkName);
         OpenDataLibraries(state);
-        orvlua::RunStatus status = orvlua::RunChunk(state, bytes, "@" + chunkName);
-        if (status.Ok()) status = ReadGraphTable(state, data);
+        const orvlua::RunStatus status = orvlua::RunChunk(state, bytes, "@" + chunkName);
         if (!status.Ok()) {
             ReportLoadFailure(status.ErrorText());
             return false;
         }
+        data = ReadGraphTable(state);
     } catch (const orvlua::Error& error) {
         ReportLoadFailure(error.LuaMessage());
         return false;
+    } catch (const std::exception& error) {  // no memory for what the file holds
+        ReportLoadFailure(chunkName + ": " + error.what());
+        return false;
     }
     if (!data.found) return false;
+    try {
+        NodeGraphExecutor::CheckGraphSize(data.nodes.size(), data.links.size());
+    } catch (const std::length_error& error) {
+        ReportLoadFailure(error.what());
+        return false;
+    }
     ReplaceGraph(executor, std::move(data));
     return true;
 }

@@ -7,14 +7,15 @@
 #include <string_view>
 
 #include "orvCore/expression.h"
+#include "orvCore/variant_value.h"
 #include "orvEditor/node_graph.h"
 
 namespace orv::nodegraph {
 
-// One bound on how deep execution and evaluation may nest on this thread, so a cycle
-// that the visited set does not cut (Behavior nodes) ends the run instead of the stack.
-// Above the longest chains graphs use (a thousand nodes); within the main thread's
-// 8 MiB stack under AddressSanitizer (an evaluation level takes about 2.4 KiB there).
+// One bound on how deep data evaluation (expression nodes feeding each other) and runs
+// started inside runs may nest on this thread, so a data cycle the visited set does not
+// cut ends the run instead of the stack. Within the main thread's 8 MiB stack under
+// AddressSanitizer (an evaluation level takes about 2.4 KiB there).
 inline constexpr int kMaxGraphDepth = 2000;
 
 // Counts one level while alive; throws std::runtime_error past kMaxGraphDepth.
@@ -25,6 +26,17 @@ public:
     RecursionGuard(const RecursionGuard&) = delete;
     RecursionGuard& operator=(const RecursionGuard&) = delete;
 };
+
+// The declared type of an input pin: "input_type_" + pin, else "auto".
+const std::string& TypeOfInput(const Node& node, const std::string& pin);
+// A runtime value found for an input pin, read by the pin's type.
+VariantValue ParseFound(const RuntimeValue& value, const std::string& type);
+// Where the value of a source node's output pin comes from.
+enum class OutputSource { VariableValue, TriggerFlag, Expression, Stored };
+OutputSource SourceOfOutput(const Node& source, const std::string& pin);
+
+// The text with A-Z made a-z (type names compare case-blind where sources declare them).
+std::string LowerAscii(std::string text);
 
 // "left op right" split at white space into an expression writing output; a single
 // operand leaves op and right empty.
@@ -64,8 +76,14 @@ private:
 // The value under key, or "" when absent; never inserts (get_property without a
 // temporary key).
 const std::string& PropertyText(const Node& node, std::string_view key);
-// properties[key] = value, allocating only for a new key or a longer value.
+// properties[key] = value, allocating only for a new key or a longer value; an edit
+// when the value changes.
 void SetPropertyText(Node& node, std::string_view key, std::string_view value);
+// The same for run state that no compiled step reads (timers, interpolations, results'
+// types, variable nodes' values), so running a graph does not make its plan stale.
+void SetRunState(Node& node, std::string_view key, std::string_view value);
+// The value under key, inserted empty when absent; run state as above.
+std::string& RunStateProperty(Node& node, const std::string& key);
 
 }  // namespace orv::nodegraph
 

@@ -177,16 +177,13 @@ FileValue ReadValue(const orvlua::Table& element) {
     return value;
 }
 
-// The elements of variables up to the first nil (a length from __len is not trusted).
+// The elements of variables up to the first nil.
 std::vector<FileVariable> ReadElements(const orvlua::Table& variables) {
     std::vector<FileVariable> out;
-    for (lua_Integer i = 1;; ++i) {
-        const orvlua::Type type = variables.TypeOf(i);
-        if (type == orvlua::Type::Nil || type == orvlua::Type::None) break;
-        if (type != orvlua::Type::Table) continue;
-        const orvlua::Table element = *variables.Get<orvlua::Table>(i);
-        out.push_back({element.GetText("name"), element.Get<std::string>("type"), ReadValue(element)});
-    }
+    variables.ForEachIndex([&](lua_Integer, const orvlua::Slot& value) {
+        if (const std::optional<orvlua::Table> element = value.Get<orvlua::Table>())
+            out.push_back({element->GetText("name"), element->Get<std::string>("type"), ReadValue(*element)});
+    });
     return out;
 }
 
@@ -340,17 +337,18 @@ VarsFolder LocateVarsFolder(const std::string& folder) {
 VariablesRead ReadVariablesChunk(std::string_view bytes, const std::string& chunkName) {
     VariablesRead read;
     try {
-        orvlua::State state(orvlua::Libs::Base, chunkName);
+        // Messages name the file, not Lua's "@" mark of a chunk read from disk.
+        orvlua::State state(orvlua::Libs::Base, chunkName.starts_with('@') ? chunkName.substr(1) : chunkName);
         const orvlua::RunResult run = orvlua::RunChunk(state, bytes, chunkName);
         if (!run.Ok()) {
             read.error = run.ErrorText();
             return read;
         }
         if (const std::optional<orvlua::Table> variables =
-                orvlua::GetGlobal<orvlua::Table>(state, "variables"))
+                orvlua::Table::Globals(state.Raw()).Get<orvlua::Table>("variables"))
             read.variables = ReadElements(*variables);
         read.ok = true;
-    } catch (const std::exception& e) {  // a metamethod that raised, or the budget ran out in one
+    } catch (const std::exception& e) {  // over a limit, or no memory
         read.variables.clear();
         read.error = e.what();
     }

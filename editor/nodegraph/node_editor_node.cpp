@@ -164,9 +164,11 @@ void DropLink(Node& node, const PinLayout& pin) {
     if (sourceType == targetType || sourceType == "auto" || targetType == "auto" || targetType == "variant") {
         const std::string pinName(pin.name);
         const std::string typeName(sourceType);
-        g_GraphExecutor.AddLink(NodeLink{drag.sourceNodeId, drag.sourcePin, node.id, pinName});
-        if (targetType == "variant" && typeName != "auto")
-            node.set_property("input_type_" + pinName, typeName);
+        RunUserEdit([&] {
+            g_GraphExecutor.AddLink(NodeLink{drag.sourceNodeId, drag.sourcePin, node.id, pinName});
+            if (targetType == "variant" && typeName != "auto")
+                node.set_property("input_type_" + pinName, typeName);
+        });
     }
     drag = LinkDrag{};
 }

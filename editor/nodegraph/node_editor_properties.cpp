@@ -122,8 +122,10 @@ void DrawSelectedNode(Node& node) {
     g_UIContext->TextUnformatted("Node Name:");
     RefreshNameBuffer(node);
     char* buffer = g_NodeEditorState.nodeNameBuffer;
-    if (g_UIContext->InputText("##NodeName", buffer, sizeof g_NodeEditorState.nodeNameBuffer))
+    if (g_UIContext->InputText("##NodeName", buffer, sizeof g_NodeEditorState.nodeNameBuffer)) {
         node.name = buffer;
+        NoteGraphEdit();  // compiled calls know nodes by name
+    }
     if (node.EditProperty("kind") == "variable") DrawVariableValue(node);
     if (node.type == KeyPress) {
         g_UIContext->TextUnformatted("Key:");
@@ -144,8 +146,10 @@ void DeclareVariable(const char* type, const char* defaultValue) {
     char* buffer = g_NodeEditorState.newVariableName;
     const std::string name = UniqueVariableName(buffer, g_NodeEditorState.nameCounter, g_LocalVarNames);
     std::snprintf(buffer, sizeof g_NodeEditorState.newVariableName, "%s", name.c_str());
-    KeepNodeInView(
-        CreateVariableNode(g_GraphExecutor, name, type, defaultValue, g_NodeEditorState.newNodePosition));
+    RunUserEdit([&] {
+        KeepNodeInView(
+            CreateVariableNode(g_GraphExecutor, name, type, defaultValue, g_NodeEditorState.newNodePosition));
+    });
 }
 
 void DrawNodeEditorProperties() {

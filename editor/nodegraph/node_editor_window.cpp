@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 #include "orvCore/graph_variable_registry.h"
+#include "orvCore/logger.h"
 #include "orvCore/shared_records.h"
 #include "orvCore/utils.h"
 #include "orvCore/variable_registry.h"
@@ -129,8 +131,11 @@ void VariableRows(const Variables& variables, bool isLocal, std::string_view sea
         g_UIContext->SameLine();
         const bool set = g_UIContext->Selectable("Set", false, 0, ImVec2(40, 0));
         g_UIContext->PopID();
-        if (get) KeepNodeInView(AddVariableGetNode(name, variable, isLocal));
-        if (set) KeepNodeInView(g_GraphExecutor.CreateVariableSetNode(name, g_NodeEditorState.newNodePosition));
+        if (get) RunUserEdit([&] { KeepNodeInView(AddVariableGetNode(name, variable, isLocal)); });
+        if (set)
+            RunUserEdit([&] {
+                KeepNodeInView(g_GraphExecutor.CreateVariableSetNode(name, g_NodeEditorState.newNodePosition));
+            });
         if (get || set) g_UIContext->CloseCurrentPopup();
     }
     g_UIContext->PopID();
@@ -146,7 +151,7 @@ void PaletteList(std::string_view search) {
             PaletteEntryMatches(search, entry.keywords) && g_UIContext->Selectable(entry.label);
         g_UIContext->PopID();
         if (!chosen) continue;
-        KeepNodeInView(g_GraphExecutor.CreateNodeOfKind(entry.kind, at).id);
+        RunUserEdit([&] { KeepNodeInView(g_GraphExecutor.CreateNodeOfKind(entry.kind, at).id); });
         g_UIContext->CloseCurrentPopup();
     }
     VariableRows(g_GraphVariables.GetVariables(), true, search, label);
@@ -159,7 +164,7 @@ void PaletteList(std::string_view search) {
         const bool chosen = g_UIContext->Selectable(label.c_str());
         g_UIContext->PopID();
         if (!chosen) continue;
-        KeepNodeInView(g_GraphExecutor.CreateNodeFromAutoFunction(functions[i], at));
+        RunUserEdit([&] { KeepNodeInView(g_GraphExecutor.CreateNodeFromAutoFunction(functions[i], at)); });
         g_UIContext->CloseCurrentPopup();
     }
     for (const NodeTemplateMetadata& nodeTemplate : templateLibrary) {
@@ -292,6 +297,16 @@ void KeepNodeInView(std::int32_t id) {
                                 ImVec2(layout.width + kPinMargin, layout.height + kPinMargin));
     node->position.x = std::clamp(node->position.x, low.x, std::max(low.x, high.x));
     node->position.y = std::clamp(node->position.y, low.y, std::max(low.y, high.y));
+}
+
+void RunUserEdit(const std::function<void()>& edit) {
+    try {
+        edit();
+    } catch (const std::length_error& error) {
+        const std::string text = std::string("Not added: ") + error.what();
+        if (g_ToastReporter) g_ToastReporter->Push(text, 3.0f);
+        LOG.Warning("[NodeEditor] " + text, 0, "node_editor_window.cpp", __LINE__);
+    }
 }
 
 bool PaletteEntryMatches(std::string_view search, std::string_view keywords) {

@@ -27,6 +27,12 @@ RecursionGuard::~RecursionGuard() {
     --t_depth;
 }
 
+std::string LowerAscii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
 Expression SplitExpression(const std::string& output, const std::string& text) {
     std::string parts[3];
     std::size_t count = 0, i = 0;
@@ -48,13 +54,8 @@ using orv::nodegraph::JoinedKey;
 using orv::nodegraph::PropertyText;
 using orv::nodegraph::Stof;
 using orv::nodegraph::Stoi;
+using orv::nodegraph::TypeOfInput;
 using RuntimeValues = NodeGraphExecutor::RuntimeValues;
-
-const std::string& TypeOfInput(const Node& node, const std::string& pin) {
-    static const std::string kAuto = "auto";
-    const std::string* type = node.FindProperty(JoinedKey("input_type_", pin));
-    return type ? *type : kAuto;
-}
 
 const RuntimeValue* FindRuntime(const NodeGraphExecutor::RuntimeValues& values, const std::string& key) {
     const auto it = values.find(key);
@@ -77,9 +78,8 @@ void ForLinksInto(const NodeGraphExecutor& executor, std::int32_t nodeId, const 
 
 // A source's "value" text read by the type its output pin declares.
 [[gnu::noinline]] void StoreSourceValue(VariantMap& map, const std::string& pin, const std::string& text,
-                                        std::string type) {
-    std::transform(type.begin(), type.end(), type.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+                                        const std::string& declared) {
+    const std::string type = orv::nodegraph::LowerAscii(declared);
     if (type == "bool") {
         map[pin] = VariantValue::FromBool(text == "true" || text == "1");
     } else if (type == "int") {
@@ -118,6 +118,17 @@ void ForLinksInto(const NodeGraphExecutor& executor, std::int32_t nodeId, const 
 }
 
 }  // namespace
+
+void VisitedSet::reserve(std::size_t count) {
+    std::size_t capacity = slots_.empty() ? 32 : slots_.size();
+    while (count * 2 > capacity) capacity *= 2;
+    if (capacity == slots_.size()) return;
+    std::vector<std::int64_t> old(capacity, kEmpty);
+    old.swap(slots_);
+    size_ = 0;
+    for (std::int64_t id : old)
+        if (id != kEmpty) insert(static_cast<std::int32_t>(id));
+}
 
 std::string RuntimeValueToText(const RuntimeValue& value) {
     switch (value.code) {
@@ -196,12 +207,37 @@ std::optional<VariantValue> WholeNumberRead(const RuntimeValue& value, const std
     return VariantValue::FromNumber(isInt ? static_cast<float>(static_cast<std::int32_t>(f)) : f);
 }
 
-[[gnu::noinline]] VariantValue ParseFound(const RuntimeValue& value, const std::string& type) {
+}  // namespace
+
+namespace orv::nodegraph {
+
+const std::string& TypeOfInput(const Node& node, const std::string& pin) {
+    static const std::string kAuto = "auto";
+    const std::string* type = node.FindProperty(JoinedKey("input_type_", pin));
+    return type ? *type : kAuto;
+}
+
+VariantValue ParseFound(const RuntimeValue& value, const std::string& type) {
     if (std::optional<VariantValue> whole = WholeNumberRead(value, type)) return std::move(*whole);
     if (value.code == RuntimeValue::String) return ParsePinValue(value.text, type);
     const bool known = value.code >= RuntimeValue::Bool && value.code <= RuntimeValue::Vec2Value;
     return ParsePinValue(known ? RuntimeValueToText(value) : "<undefined>", type);
 }
+
+OutputSource SourceOfOutput(const Node& source, const std::string& pin) {
+    if (pin == "value" && PropertyText(source, "kind") == "variable") return OutputSource::VariableValue;
+    if (pin == "triggered" && IsEventNode(source)) return OutputSource::TriggerFlag;
+    if (source.FindProperty(JoinedKey("output_expr_", pin))) return OutputSource::Expression;
+    return OutputSource::Stored;
+}
+
+}  // namespace orv::nodegraph
+
+namespace {
+
+using orv::nodegraph::OutputSource;
+using orv::nodegraph::ParseFound;
+using orv::nodegraph::SourceOfOutput;
 
 // Steps 4 to 7: a source's stored result or variable value, else a constant read by
 // the pin's type (what InputTypeOf found: nothing on the way here rewrites it).
@@ -255,15 +291,6 @@ std::optional<VariantValue> WholeNumberRead(const RuntimeValue& value, const std
         StoreSourceValue(map, pin, *value, type ? *type : "string");
         return true;
     });
-}
-
-enum class OutputSource { VariableValue, TriggerFlag, Expression, Stored };
-
-[[gnu::noinline]] OutputSource SourceOfOutput(const Node& source, const std::string& pin) {
-    if (pin == "value" && PropertyText(source, "kind") == "variable") return OutputSource::VariableValue;
-    if (pin == "triggered" && IsEventNode(source)) return OutputSource::TriggerFlag;
-    if (source.FindProperty(JoinedKey("output_expr_", pin))) return OutputSource::Expression;
-    return OutputSource::Stored;
 }
 
 [[gnu::noinline]] std::optional<RuntimeValue> ExpressionValue(const Node& source, const std::string& pin,

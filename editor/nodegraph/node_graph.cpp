@@ -2,12 +2,16 @@
 #include "orvEditor/node_graph.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 #include "graph_internal.h"
+#include "orvCore/settings_values.h"
 
 namespace {
 
 const std::string kEmptyText;
+std::uint64_t g_graphEdits = 0;  // frame thread only, like every graph edit
 const NodeGraphExecutor::Positions kNoPositions;
 
 const NodeGraphExecutor::Positions& Find(
@@ -16,14 +20,32 @@ const NodeGraphExecutor::Positions& Find(
     return it == index.end() ? kNoPositions : it->second;
 }
 
+// Throws when one more item of what would pass the setting key's bound (default
+// fallback): a script that loops on a factory ends there instead of exhausting memory.
+void CheckRoom(std::size_t count, const char* key, std::uint64_t fallback, const char* what) {
+    const std::uint64_t limit =
+        orv::PositiveSetting(key, std::numeric_limits<std::uint64_t>::max()).value_or(fallback);
+    if (count < limit) return;
+    throw std::length_error(std::string(what) + " exceeds the limit of " + std::to_string(limit) + " " +
+                            what + "s per graph");
+}
+
 }  // namespace
+
+std::uint64_t GraphEditCount() {
+    return g_graphEdits;
+}
+
+void NoteGraphEdit() {
+    ++g_graphEdits;
+}
 
 const std::string& Node::get_property(const std::string& key) const {
     return orv::nodegraph::PropertyText(*this, key);
 }
 
 void Node::set_property(const std::string& key, const std::string& value) {
-    properties[key] = value;
+    orv::nodegraph::SetPropertyText(*this, key, value);
 }
 
 bool Node::has_property(const std::string& key) const {
@@ -41,6 +63,7 @@ std::string Node::PropertyOr(std::string_view key, std::string_view fallback) co
 }
 
 std::string& Node::EditProperty(const std::string& key) {
+    NoteGraphEdit();
     return properties[key];
 }
 
@@ -52,43 +75,70 @@ const std::string& PropertyText(const Node& node, std::string_view key) {
 }
 
 void SetPropertyText(Node& node, std::string_view key, std::string_view value) {
+    if (const auto it = node.properties.find(key); it != node.properties.end()) {
+        if (it->second == value) return;
+        it->second.assign(value);
+    } else {
+        node.properties.emplace(key, value);
+    }
+    NoteGraphEdit();
+}
+
+void SetRunState(Node& node, std::string_view key, std::string_view value) {
     if (const auto it = node.properties.find(key); it != node.properties.end())
         it->second.assign(value);
     else
         node.properties.emplace(key, value);
 }
 
+std::string& RunStateProperty(Node& node, const std::string& key) {
+    return node.properties[key];
+}
+
 }  // namespace orv::nodegraph
 
+void NodeGraphExecutor::CheckGraphSize(std::size_t nodes, std::size_t links) {
+    if (nodes > 0) CheckRoom(nodes - 1, "graph_max_nodes", kDefaultMaxNodes, "node");
+    if (links > 0) CheckRoom(links - 1, "graph_max_links", kDefaultMaxLinks, "link");
+}
+
 Node& NodeGraphExecutor::AddNode(Node node) {
+    CheckRoom(nodes_.size(), "graph_max_nodes", kDefaultMaxNodes, "node");
+    NoteGraphEdit();
     nodes_.push_back(std::move(node));
     IndexNode(nodes_.size() - 1);
     return nodes_.back();
 }
 
 void NodeGraphExecutor::RemoveNode(std::int32_t id) {
+    NoteGraphEdit();
     std::erase_if(nodes_, [id](const Node& n) { return n.id == id; });
     std::erase_if(links_, [id](const NodeLink& l) { return l.fromNodeId == id || l.toNodeId == id; });
     RebuildIndexes();
 }
 
 void NodeGraphExecutor::ClearNodes() {
+    NoteGraphEdit();
     nodes_.clear();
     nodesById_.clear();
 }
 
 void NodeGraphExecutor::AddLink(NodeLink link) {
+    CheckRoom(links_.size(), "graph_max_links", kDefaultMaxLinks, "link");
+    NoteGraphEdit();
     links_.push_back(std::move(link));
     IndexLink(links_.size() - 1);
 }
 
 void NodeGraphExecutor::RemoveLinkAt(std::size_t position) {
     if (position >= links_.size()) return;
+    NoteGraphEdit();
     links_.erase(links_.begin() + static_cast<std::ptrdiff_t>(position));
     RebuildIndexes();
 }
 
 void NodeGraphExecutor::ClearLinks() {
+    NoteGraphEdit();
     links_.clear();
     linksFrom_.clear();
     linksTo_.clear();

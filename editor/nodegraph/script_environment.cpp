@@ -114,7 +114,10 @@ void RegisterNode(orvlua::State& state) {
             [](ScriptNode& node, const PositionArg& position) { node.Get().position = ValueOf(position); })
         .Property(
             "name", [](const ScriptNode& node) { return node.Get().name; },
-            [](ScriptNode& node, const std::string& name) { node.Get().name = name; })
+            [](ScriptNode& node, const std::string& name) {
+                node.Get().name = name;
+                NoteGraphEdit();  // compiled calls know nodes by name
+            })
         .Property("id", [](const ScriptNode& node) { return node.Get().id; });
 }
 

@@ -6,12 +6,6 @@
 
 namespace orv::registry {
 
-VariantValue ResultToVariant(int value) {
-    return VariantValue::FromNumber(static_cast<float>(value));
-}
-VariantValue ResultToVariant(float value) {
-    return VariantValue::FromNumber(value);
-}
 VariantValue ResultToVariant(bool value) {
     return VariantValue::FromBool(value);
 }

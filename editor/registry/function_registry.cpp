@@ -27,7 +27,8 @@ struct FirstMatchIndex {
     std::unordered_map<std::string, std::size_t> firstByName;
 
     void CatchUp(const std::vector<FunctionDescriptor>& list) {
-        if (list.size() < indexedCount || (indexedCount > 0 && list[indexedCount - 1].name != lastIndexedName))
+        if (list.size() < indexedCount ||
+            (indexedCount > 0 && list[indexedCount - 1].name != lastIndexedName))
             Rebuild();
         if (indexedCount == list.size()) return;
         for (; indexedCount < list.size(); ++indexedCount)
@@ -63,6 +64,15 @@ const FunctionDescriptor* FindFunction(const std::string& name) {
         it = index.firstByName.find(name);
     }
     return it == index.firstByName.end() ? nullptr : &list[it->second];
+}
+
+const FunctionDescriptor* FindCallableFunction(const std::string& name) {
+    const FunctionDescriptor* first = FindFunction(name);
+    if (!first || first->invoker) return first;
+    const std::vector<FunctionDescriptor>& list = GetFunctionRegistry();
+    for (auto it = list.begin() + (first - list.data()) + 1; it != list.end(); ++it)
+        if (it->name == name && it->invoker) return &*it;
+    return nullptr;
 }
 
 void* GetFloatVar(const std::string& name) {

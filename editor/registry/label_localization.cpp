@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvCore/file_io.h"
 #include "orvCore/logger.h"
 #include "orvCore/virtual_file_system.h"
 #include "orvLua/state.h"
@@ -65,15 +66,30 @@ LabelRun RunLabelFile(orvlua::State& data, const std::string& path) {
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return {true, orvlua::RunChunk(data, text, path)};
     }
-    orvlua::RunResult disk = orvlua::RunFile(data, "../" + path);
-    const bool found = disk.status != LUA_ERRFILE;
-    return {found, std::move(disk)};
+    std::string text;
+    if (!orv::ReadRegularFile("../" + path, text)) return {};
+    return {true, orvlua::RunChunk(data, text, "@../" + path)};
 }
 
-void StorePairs(const orvlua::Ref& table) {
-    orvlua::Table(table).ForEachPair([](const orvlua::Slot& key, const orvlua::Slot& value) {
-        g_labelTranslations[key.Text().value_or("")] = value.Text().value_or("");
+// The table's pairs as texts; throws past the file's limits.
+std::unordered_map<std::string, std::string> PairsOf(const orvlua::Ref& table) {
+    std::unordered_map<std::string, std::string> pairs;
+    orvlua::Table(table).ForEachPair([&](const orvlua::Slot& key, const orvlua::Slot& value) {
+        pairs[key.Text().value_or("")] = value.Text().value_or("");
     });
+    return pairs;
+}
+
+void LoadLabelFile(const std::string& path) {
+    orvlua::State data(orvlua::Libs::Base, path);  // a data state: budget and memory cap
+    const LabelRun run = RunLabelFile(data, path);
+    if (!run.found) return Report(path);
+    if (!run.result.Ok()) return Report(path + ": " + run.result.ErrorText());
+    if (run.result.results.empty()) return;
+    const orvlua::Type type = run.result.results.front().GetType();
+    if (type == orvlua::Type::Nil) return;
+    if (type != orvlua::Type::Table) return Report(path + ": the file returns no table");
+    g_labelTranslations = PairsOf(run.result.results.front());
 }
 
 }  // namespace
@@ -85,16 +101,13 @@ void LoadLabelTranslations(const std::string& languageCode) {
         return;
     }
     const std::string path = "scripts/localization/ui_labels_" + languageCode + ".lua";
-
-    orvlua::State data(orvlua::Libs::Base, path);  // a data state: budget and memory cap
-    const LabelRun run = RunLabelFile(data, path);
-    if (!run.found) return Report(path);
-    if (!run.result.Ok()) return Report(path + ": " + run.result.ErrorText());
-    if (run.result.results.empty()) return;
-    const orvlua::Type type = run.result.results.front().GetType();
-    if (type == orvlua::Type::Nil) return;
-    if (type != orvlua::Type::Table) return Report(path + ": the file returns no table");
-    StorePairs(run.result.results.front());
+    try {
+        LoadLabelFile(path);
+    } catch (const orvlua::Error& e) {  // over a limit of the file
+        Report(e.LuaMessage());
+    } catch (const std::exception& e) {  // no memory for what the file holds
+        Report(path + ": " + e.what());
+    }
 }
 
 std::string tr_label(const std::string& key) {

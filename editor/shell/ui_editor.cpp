@@ -21,6 +21,7 @@
 #include "orvEditor/editor_variables.h"
 #include "orvEditor/graph_variable_files.h"
 #include "orvEditor/input_callbacks.h"
+#include "orvEditor/lua_text.h"
 #include "orvEditor/node_editor.h"
 #include "orvEditor/object_pool.h"
 #include "orvEditor/panel_file.h"
@@ -86,6 +87,16 @@ std::string FieldText(const orvlua::Table& entry, const char* field) {
     return entry.GetText(field).value_or("");
 }
 
+// One entry of vars.lua; a value its variable's type cannot take is reported and skipped.
+void ApplyVar(const std::string& name, const std::string& value) {
+    try {
+        SetRegisteredFromString(name, value);
+    } catch (const std::logic_error& e) {  // no number, or out of range
+        std::cerr << "[Lua] vars.lua: cannot set " << LuaQuote(name) << " to " << LuaQuote(value) << " ("
+                  << e.what() << ")\n";
+    }
+}
+
 }  // namespace
 
 UIEditor::UIEditor() {
@@ -148,7 +159,8 @@ void UIEditor::LoadVariablesFromLuaFileToRuntime() {
             std::cerr << "[Lua] Failed to load vars.lua: " << run.ErrorText() << "\n";
             return;
         }
-        const std::optional<orvlua::Table> variables = orvlua::GetGlobal<orvlua::Table>(state, "variables");
+        const std::optional<orvlua::Table> variables =
+            orvlua::Table::Globals(state.Raw()).Get<orvlua::Table>("variables");
         if (!variables) {
             std::cerr << "[Lua] No 'variables' table found in " << kVarsFile << "\n";
             return;
@@ -160,8 +172,8 @@ void UIEditor::LoadVariablesFromLuaFileToRuntime() {
             entries.emplace_back(FieldText(entry, "name"), FieldText(entry, "value"));
         });
         for (const auto& [name, value] : entries)
-            if (!name.empty()) SetRegisteredFromString(name, value);
-    } catch (const std::exception& e) {
-        std::cerr << "[Lua] Failed to apply vars: " << e.what() << "\n";
+            if (!name.empty()) ApplyVar(name, value);
+    } catch (const std::exception& e) {  // over a limit of the file, or no memory
+        std::cerr << "[Lua] Failed to load vars.lua: " << e.what() << "\n";
     }
 }

@@ -3,6 +3,7 @@
 // graph and variables files, which all save through WriteFileAtomically.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,8 @@ namespace orv {
 // existing path that is not a regular file (a device, a FIFO) is written in place and
 // never replaced; a FIFO without a reader fails instead of blocking. False on any
 // failure, and also when an existing file may not be written; the old file is then
-// unchanged and no temporary file is left.
+// unchanged and no temporary file is left. Temporaries of path that an earlier save left
+// behind (its process killed mid-write) are removed.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // A descriptor open for reading on path when it names a regular file (links followed),
@@ -23,9 +25,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 // reader never blocks on one. The descriptor is close-on-exec; the caller closes it.
 int OpenRegularFile(const std::string& path);
 
-// The whole regular file at path into out (up to its size when opened, or to its end when
-// it tells no size); false (out unchanged) when it cannot be opened as OpenRegularFile says
-// or a read fails.
+// The largest file ReadRegularFile reads: kDataFileLimit unless the program's settings
+// change it at start-up. Safe from any thread.
+inline constexpr std::uint64_t kDataFileLimit = std::uint64_t{64} << 20;
+std::uint64_t DataFileLimit();
+void SetDataFileLimit(std::uint64_t bytes);
+
+// The whole regular file at path into out; false (out unchanged) when it cannot be
+// opened as OpenRegularFile says, a read fails, or it is larger than DataFileLimit(),
+// which is refused before reading and logged as a warning naming the file.
 bool ReadRegularFile(const std::string& path, std::string& out);
 
 // How ReadRegularFileIfPresent ended: Missing when nothing is at path (stat fails there, a

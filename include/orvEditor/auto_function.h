@@ -2,18 +2,22 @@
 // AutoFunctionN object registers one function while the library loads:
 //   static AutoFunctionAny regAdd("ADD", &ADD, {"A", "B"});
 //   static AutoFunctionN<int, std::string> regSet("SetX", &SetX, {"index", "name"});
-// Invokers take the arguments as texts, convert them by parameter type and never
-// let an exception reach the caller.
+// Invokers take the arguments as texts (or, the value invokers, as values), convert them
+// by parameter type and never let an exception reach the caller.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -56,9 +60,50 @@ inline Vec2 ParseArg<Vec2>(const std::string& text) {
     return AutoParser<Vec2>(text);
 }
 
+// Value -> parameter value, as ParseArg of the value's text reads it; whole numbers and
+// booleans skip the text.
+template <typename T>
+[[gnu::noinline]] T ArgFromValueText(const VariantValue& value) {
+    return ParseArg<T>(VariantToText(value));
+}
+template <typename T>
+T ArgFromValue(const VariantValue& value) {
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
+        // A whole float prints exactly in fixed notation, so its text reads back as itself.
+        const float x = value.number;
+        constexpr float kWholeFrom = 8388608.0f;  // 2^23: every float this large is whole
+        const bool small = x > -kWholeFrom && x < kWholeFrom;
+        if (value.type == VariantValue::kNumber && small &&
+            x == static_cast<float>(static_cast<std::int32_t>(x)))
+            return static_cast<T>(x);
+        if constexpr (std::is_same_v<T, float>)
+            if (value.type == VariantValue::kNumber && !small && std::isfinite(x)) return x;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (value.type == VariantValue::kBool) return value.flag;
+    }
+    return ArgFromValueText<T>(value);
+}
+
+// One argument, from its text or from its value.
+template <typename T>
+T ConvertArg(const std::string& text) {
+    return ParseArg<T>(text);
+}
+template <typename T>
+T ConvertArg(const VariantValue& value) {
+    return ArgFromValue<T>(value);
+}
+
 // Result -> VariantValue of the matching kind, every other field cleared.
-VariantValue ResultToVariant(int value);
-VariantValue ResultToVariant(float value);
+// Numbers are built in line: a compiled graph call answers one per node.
+inline VariantValue ResultToVariant(float value) {
+    VariantValue v;
+    v.number = value;
+    return v;
+}
+inline VariantValue ResultToVariant(int value) {
+    return ResultToVariant(static_cast<float>(value));
+}
 VariantValue ResultToVariant(bool value);
 VariantValue ResultToVariant(const std::string& value);
 VariantValue ResultToVariant(const Vec3& value);
@@ -101,17 +146,18 @@ std::unordered_map<std::string, std::function<void(Args...)>>& GetSignatureMap()
     return map.callables;
 }
 
-// Calls a stored void callable with the texts converted, last parameter first.
-// False, after "[AutoFunctionN] error parsing args", when a conversion or the call threw.
-template <typename... Args>
-bool SafeInvoke(const std::function<void(Args...)>& callable, const std::vector<std::string>& args) {
+// Calls a stored void callable with the arguments (texts or values) converted, last
+// parameter first. False, after "[AutoFunctionN] error parsing args", when a conversion
+// or the call threw.
+template <typename... Args, typename Source>
+bool SafeInvoke(const std::function<void(Args...)>& callable, const Source& args) {
     constexpr std::size_t kCount = sizeof...(Args);
     try {
         if (args.size() < kCount) throw std::invalid_argument("too few arguments");
         std::tuple<std::decay_t<Args>...> values;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             ((std::get<kCount - 1 - I>(values) =
-                  orv::registry::ParseArg<std::tuple_element_t<kCount - 1 - I, decltype(values)>>(
+                  orv::registry::ConvertArg<std::tuple_element_t<kCount - 1 - I, decltype(values)>>(
                       args[kCount - 1 - I])),
              ...);
         }
@@ -144,6 +190,7 @@ public:
         descriptor.name = name;
         descriptor.paramCount = sizeof...(Args);
         descriptor.invoker = [name](const std::vector<std::string>& args) { return Invoke(name, args); };
+        descriptor.valueInvoker = [name](std::span<const VariantValue> args) { return Invoke(name, args); };
         descriptor.returnType = "void";
         descriptor.paramNames = std::move(paramNames);
         descriptor.paramTypes = std::move(paramTypes);
@@ -151,7 +198,8 @@ public:
     }
 
 private:
-    static VariantValue Invoke(const std::string& name, const std::vector<std::string>& args) {
+    template <typename Source>
+    static VariantValue Invoke(const std::string& name, const Source& args) {
         const auto& map = GetSignatureMap<Args...>();
         const auto it = map.find(name);
         if (it != map.end() && args.size() == sizeof...(Args)) SafeInvoke<Args...>(it->second, args);
@@ -178,19 +226,24 @@ public:
         descriptor.invoker = [function](const std::vector<std::string>& args) {
             return Invoke(function, args);
         };
+        descriptor.valueInvoker = [function](std::span<const VariantValue> args) {
+            return Invoke(function, args);
+        };
         descriptor.returnType = TypeNameText<R>();
         descriptor.paramNames = orv::registry::CopyNames(paramNames);
         descriptor.paramTypes = orv::registry::ParamTypeTexts<Args...>();
         orv::registry::AppendDescriptor(std::move(descriptor));
     }
 
-    static VariantValue Invoke(Function function, const std::vector<std::string>& args) {
+    // Converts the texts or values first to last, then calls.
+    template <typename Source>
+    static VariantValue Invoke(Function function, const Source& args) {
         try {
             if (args.size() < sizeof...(Args)) throw std::invalid_argument("too few arguments");
             return [&]<std::size_t... I>(std::index_sequence<I...>) {
                 // A braced list converts its elements first to last.
                 std::tuple<std::decay_t<Args>...> values{
-                    orv::registry::ParseArg<std::decay_t<Args>>(args[I])...};
+                    orv::registry::ConvertArg<std::decay_t<Args>>(args[I])...};
                 return orv::registry::ResultToVariant(std::apply(function, values));
             }
             (std::index_sequence_for<Args...>{});

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -12,6 +13,9 @@
 #include "orvCore/variant_value.h"
 
 using FunctionInvoker = std::function<VariantValue(const std::vector<std::string>&)>;
+// The same call with values: each converts to its parameter as its text would, so the
+// answer is the text invoker's for those values' texts.
+using ValueInvoker = std::function<VariantValue(std::span<const VariantValue>)>;
 
 struct FunctionDescriptor {
     std::string name;
@@ -21,6 +25,7 @@ struct FunctionDescriptor {
     std::vector<std::string> paramNames;     // one per parameter
     std::vector<std::string> paramTypes;     // type-name text per parameter
     std::vector<std::string> paramDefaults;  // no registration fills it
+    ValueInvoker valueInvoker;               // set by the registration objects; may be empty
 };
 
 // Every registration in registration order, duplicates included.
@@ -29,6 +34,8 @@ std::vector<FunctionDescriptor>& GetFunctionRegistry();
 // The first descriptor registered under exactly this name, or null. Indexed: the
 // same answer as a scan from the front, without scanning.
 const FunctionDescriptor* FindFunction(const std::string& name);
+// The first descriptor of that name whose invoker is set, or null.
+const FunctionDescriptor* FindCallableFunction(const std::string& name);
 
 // The storage of the named global variable; throws std::runtime_error
 // "Variable not found: <name>" when there is none or it has no storage.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,10 @@ bool SaveEditedGraph();
 
 // Moves the node so that it lies inside the canvas area drawn last frame.
 void KeepNodeInView(std::int32_t id);
+
+// Runs a node or link creation the user asked for; one past the graph's size limits is
+// refused with a toast and a log line instead of unwinding the frame mid-window.
+void RunUserEdit(const std::function<void()>& edit);
 
 // Removes the node with every link naming it; the last variable node of a name takes its
 // variable along (declared names, g_GraphVariables, the current script's variables file).

@@ -3,18 +3,57 @@
 // pin's declared type ("input_type_" + pin, else "auto").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "orvCore/expression.h"
 #include "orvCore/variant_value.h"
 #include "orvEditor/node_graph.h"
 #include "orvEditor/runtime_value.h"
 
-// Node ids already run or evaluated in one run; cuts exec and data-link cycles.
-using VisitedSet = std::unordered_set<std::int32_t>;
+// Node ids already run or evaluated in one run; cuts exec and data-link cycles. A flat
+// open-addressing set: a run inserts every node it passes, so a node costs a probe.
+class VisitedSet {
+public:
+    VisitedSet() = default;
+    VisitedSet(std::initializer_list<std::int32_t> ids) {
+        for (std::int32_t id : ids) insert(id);
+    }
+
+    // The id and true when it was not in the set yet.
+    std::pair<std::int32_t, bool> insert(std::int32_t id) {
+        if ((size_ + 1) * 2 > slots_.size()) reserve(size_ + 1);
+        std::int64_t& slot = slots_[Find(id)];
+        if (slot != kEmpty) return {id, false};
+        slot = id;
+        ++size_;
+        return {id, true};
+    }
+    std::size_t count(std::int32_t id) const { return size_ > 0 && slots_[Find(id)] != kEmpty ? 1 : 0; }
+    std::size_t size() const { return size_; }
+    // Room for count ids without growing.
+    void reserve(std::size_t count);
+    bool empty() const { return size_ == 0; }
+
+private:
+    static constexpr std::int64_t kEmpty = INT64_MIN;  // no 32-bit id
+
+    // The slot holding id, else the empty slot where it would go.
+    std::size_t Find(std::int32_t id) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = (static_cast<std::uint32_t>(id) * 2654435769u) & mask;
+        while (slots_[at] != kEmpty && slots_[at] != id) at = (at + 1) & mask;
+        return at;
+    }
+
+    std::vector<std::int64_t> slots_;  // a power of two long, at most half full
+    std::size_t size_ = 0;
+};
 
 // One evaluation request: the node asked about and the executor holding it. Evaluation
 // never adds or removes nodes, so the reference holds for the request.

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,15 @@
 #include "orvEditor/runtime_value.h"
 
 struct FunctionDescriptor;
+namespace orv::nodegraph {
+struct ExecutionPlan;
+}
+
+// Counts every change to any graph (nodes, links, properties, names) since the library
+// loaded; compiled graph steps are valid while it stands still.
+std::uint64_t GraphEditCount();
+// Counts one change; for code that writes a node's fields (name, pins, type) directly.
+void NoteGraphEdit();
 
 // Node kinds; the numbers are stored in graph files and generated code. Numbers
 // without an enumerator are reserved and only follow their exec links.
@@ -69,15 +79,15 @@ struct Node {
 
     // The value under key, or "" when absent; never inserts.
     const std::string& get_property(const std::string& key) const;
-    // Inserts or overwrites.
+    // Inserts or overwrites; counts as an edit when the value changes.
     void set_property(const std::string& key, const std::string& value);
     bool has_property(const std::string& key) const;
     // The value under key, or null when absent.
     const std::string* FindProperty(std::string_view key) const;
     // The value under key, or fallback when absent.
     std::string PropertyOr(std::string_view key, std::string_view fallback) const;
-    // The value under key, inserted empty when absent (the editor's and event
-    // runtime's reads, whose inserted keys are then saved with the graph).
+    // The value under key, inserted empty when absent (the editor's reads, whose
+    // inserted keys are then saved with the graph); always counts as an edit.
     std::string& EditProperty(const std::string& key);
 };
 
@@ -86,9 +96,12 @@ struct Node {
 // Node references stay valid only until the node list next grows or shrinks.
 class NodeGraphExecutor {
 public:
-    using RuntimeValues = std::unordered_map<std::string, RuntimeValue>;
+    using RuntimeValues = RuntimeValueMap;
     using Positions = std::vector<std::size_t>;
     static constexpr std::size_t kKeyCount = 652;  // Dear ImGui key codes 0-651
+    // Defaults of the "graph_max_nodes" and "graph_max_links" settings.
+    static constexpr std::uint64_t kDefaultMaxNodes = 100000;
+    static constexpr std::uint64_t kDefaultMaxLinks = 400000;
 
     bool running = false;                      // set by the editor's "Run Graph", cleared by "Stop Graph"
     std::string scriptName;                    // last path component of the script it was started with
@@ -105,13 +118,17 @@ public:
     std::span<const Node> Nodes() const { return nodes_; }
     const std::vector<NodeLink>& Links() const { return links_; }
 
-    // Appends the node and returns it in place.
+    // Appends the node and returns it in place; throws std::length_error ("node exceeds
+    // the limit of N nodes per graph") when the graph already holds graph_max_nodes.
     Node& AddNode(Node node);
     // Removes every node with that id and every link naming it.
     void RemoveNode(std::int32_t id);
     // Removes every node; links stay until replaced.
     void ClearNodes();
+    // Appends the link; throws std::length_error past graph_max_links, as AddNode.
     void AddLink(NodeLink link);
+    // Throws as AddNode and AddLink would on a graph of that many nodes and links.
+    static void CheckGraphSize(std::size_t nodes, std::size_t links);
     void RemoveLinkAt(std::size_t position);
     void ClearLinks();
     // Clears the editor text fields.
@@ -152,7 +169,7 @@ public:
     // A KeyPress / MouseClick node watching key / button on event kind ("key_down", ...).
     std::int32_t CreateKeyPressNode(const std::string& key, const std::string& kind, ImVec2 position);
     std::int32_t CreateMouseClickNode(const std::string& button, const std::string& kind, ImVec2 position);
-    // Appends the link unchecked.
+    // Appends the link; node ids are not checked. Bounded as AddLink.
     void CreateLink(std::int32_t fromNodeId, const std::string& fromPort, std::int32_t toNodeId,
                     const std::string& toPort);
 
@@ -165,6 +182,9 @@ public:
     // The value's text (numbers fixed-6, vectors general-6), or "" when never set.
     std::string GetVariable(const std::string& name) const;
 
+    // Graph execution's compiled form of this graph; stale after any edit.
+    std::shared_ptr<orv::nodegraph::ExecutionPlan>& CachedPlan() { return plan_; }
+
 private:
     void IndexNode(std::size_t position);
     void IndexLink(std::size_t position);
@@ -175,4 +195,5 @@ private:
     std::unordered_map<std::int32_t, Positions> nodesById_;
     std::unordered_map<std::int32_t, Positions> linksFrom_;
     std::unordered_map<std::int32_t, Positions> linksTo_;
+    std::shared_ptr<orv::nodegraph::ExecutionPlan> plan_;
 };

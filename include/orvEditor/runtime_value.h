@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "orvCore/vec_types.h"
 
@@ -34,4 +36,57 @@ struct RuntimeValue {
     static RuntimeValue FromString(std::string value);
     static RuntimeValue FromVec3(const Vec3& value);
     static RuntimeValue FromVec2(const Vec2& value);
+};
+
+// A hash map from name to RuntimeValue that counts new keys and removals, so compiled
+// graph steps can keep pointers to entries and remember which names were absent: a
+// pointer holds until Erasures() changes, an absence until Insertions() changes.
+class RuntimeValueMap : private std::unordered_map<std::string, RuntimeValue> {
+    using Base = std::unordered_map<std::string, RuntimeValue>;
+
+public:
+    using Base::at;
+    using Base::begin;
+    using Base::const_iterator;
+    using Base::count;
+    using Base::empty;
+    using Base::end;
+    using Base::find;
+    using Base::iterator;
+    using Base::key_type;
+    using Base::mapped_type;
+    using Base::size;
+    using Base::value_type;
+
+    RuntimeValue& operator[](const std::string& key) { return Slot(key); }
+    RuntimeValue& operator[](std::string&& key) { return Slot(std::move(key)); }
+    // Inserts when key is new; the entry and whether it was inserted.
+    template <typename Key, typename Value>
+    std::pair<iterator, bool> emplace(Key&& key, Value&& value) {
+        auto result = Base::try_emplace(std::forward<Key>(key), std::forward<Value>(value));
+        if (result.second) ++insertions_;
+        return result;
+    }
+    std::size_t erase(const std::string& key) {
+        ++erasures_;
+        return Base::erase(key);
+    }
+    void clear() {
+        ++erasures_;
+        Base::clear();
+    }
+
+    std::uint64_t Insertions() const { return insertions_; }
+    std::uint64_t Erasures() const { return erasures_; }
+
+private:
+    template <typename Key>
+    RuntimeValue& Slot(Key&& key) {
+        auto [it, inserted] = Base::try_emplace(std::forward<Key>(key));
+        if (inserted) ++insertions_;
+        return it->second;
+    }
+
+    std::uint64_t insertions_ = 0;
+    std::uint64_t erasures_ = 0;
 };

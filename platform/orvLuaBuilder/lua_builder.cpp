@@ -1,15 +1,16 @@
 // List and tutorial loaders: the file comes from the archives first, then the disk, and
 // runs as text in a fresh data state with only the base library, under the Lua layer's
-// instruction budget and memory cap. Non-string elements are skipped.
+// limits, and its table is walked raw up to the first nil. Non-string elements are skipped.
 #include "orvLuaBuilder/lua_builder.h"
 
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "orvCore/file_io.h"
 #include "orvCore/virtual_file_system.h"
-#include "orvLua/stack.h"
 #include "orvLua/state.h"
+#include "orvLua/table.h"
 
 namespace orvlb {
 namespace {
@@ -29,16 +30,23 @@ void Report(const std::string& text) {
     std::cerr << "[LuaBuilder] " + text + "\n" << std::flush;
 }
 
-// The strings at 1..n of the table on top of the stack.
-std::vector<std::string> StringsOf(lua_State* L) {
+// The strings at 1, 2, ... up to the first nil; other values are skipped.
+std::vector<std::string> StringsOf(const orvlua::Table& list) {
     std::vector<std::string> items;
-    const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, -1));
-    for (lua_Integer i = 1; i <= count; ++i) {
-        orvlua::StackGuard guard(L);
-        lua_rawgeti(L, -1, i);
-        if (std::optional<std::string> item = orvlua::Read<std::string>(L, -1)) items.push_back(*item);
-    }
+    list.ForEachIndex([&](lua_Integer, const orvlua::Slot& value) {
+        if (std::optional<std::string> item = value.Get<std::string>()) items.push_back(std::move(*item));
+    });
     return items;
+}
+
+// Runs the file at path on disk, read whole (so its size is checked first).
+orvlua::RunResult RunDiskFile(orvlua::State& state, const std::string& path) {
+    std::string text;
+    if (orv::ReadRegularFile(path, text)) return orvlua::RunChunk(state, text, "@" + path);
+    orvlua::RunResult failed;
+    failed.status = LUA_ERRFILE;
+    failed.message = "cannot read " + path;
+    return failed;
 }
 
 // Which copy of a list is read when both the archives and the disk hold one.
@@ -51,36 +59,15 @@ orvlua::RunResult RunList(orvlua::State& state, const std::string& listPath, con
     found = true;
     std::error_code error;
     const bool onDisk = std::filesystem::is_regular_file(diskPath, error);
-    if (prefer == Prefer::Disk && onDisk) return orvlua::RunFile(state, diskPath);
+    if (prefer == Prefer::Disk && onDisk) return RunDiskFile(state, diskPath);
     std::vector<std::uint8_t> bytes;
     if (g_VFS.ReadFile(listPath, bytes)) {
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return orvlua::RunChunk(state, text, "@" + listPath);
     }
-    if (onDisk) return orvlua::RunFile(state, diskPath);
+    if (onDisk) return RunDiskFile(state, diskPath);
     found = false;
     return {};
-}
-
-// Runs the file and pushes the table it returned; false (reported) when there is none.
-bool PushReturnedTable(orvlua::State& state, const std::string& listPath, const std::string& diskPath,
-                       Prefer prefer, const char* expected) {
-    bool found = false;
-    const orvlua::RunResult result = RunList(state, listPath, diskPath, prefer, found);
-    if (!found) {
-        Report("List file not found: " + listPath);
-        return false;
-    }
-    if (!result.Ok()) {
-        Report("Failed to run " + listPath + ": " + result.ErrorText());
-        return false;
-    }
-    if (result.results.empty() || result.results.front().GetType() != orvlua::Type::Table) {
-        Report(std::string("Expected ") + expected + " in " + listPath);
-        return false;
-    }
-    result.results.front().Push(state.Raw());
-    return true;
 }
 
 // The disk path of a file the archives may hold: a bare "scripts/..." or "configs/..."
@@ -89,59 +76,85 @@ std::string DiskPath(const std::string& path) {
     return path.rfind("scripts/", 0) == 0 || path.rfind("configs/", 0) == 0 ? "../" + path : path;
 }
 
+// Runs the file and returns the table it returned; none (reported) when there is none.
+std::optional<orvlua::Table> ReturnedTable(orvlua::State& state, const std::string& listPath, Prefer prefer,
+                                           const char* expected) {
+    bool found = false;
+    const orvlua::RunResult result = RunList(state, listPath, DiskPath(listPath), prefer, found);
+    if (!found) {
+        Report("List file not found: " + listPath);
+        return std::nullopt;
+    }
+    if (!result.Ok()) {
+        Report("Failed to run " + listPath + ": " + result.ErrorText());
+        return std::nullopt;
+    }
+    if (result.results.empty() || result.results.front().GetType() != orvlua::Type::Table) {
+        Report(std::string("Expected ") + expected + " in " + listPath);
+        return std::nullopt;
+    }
+    return orvlua::Table(result.results.front());
+}
+
+// read() for the file at path; a file over its limits, or too big for memory, fails
+// (reported) on its own.
+template <class F>
+bool Guarded(const std::string& path, F&& read) {
+    try {
+        return read();
+    } catch (const orvlua::Error& e) {
+        Report("Failed to read " + path + ": " + e.LuaMessage());
+    } catch (const std::exception& e) {
+        Report("Failed to read " + path + ": " + e.what());
+    }
+    return false;
+}
+
 std::vector<std::string> LoadStringList(const std::string& listPath, Prefer prefer) {
-    orvlua::State state(orvlua::Libs::Base, listPath);
-    lua_State* L = state.Raw();
-    orvlua::StackGuard guard(L);
-    if (!PushReturnedTable(state, listPath, DiskPath(listPath), prefer, "a list of strings")) return {};
-    return StringsOf(L);
+    std::vector<std::string> items;
+    Guarded(listPath, [&] {
+        orvlua::State state(orvlua::Libs::Base, listPath);
+        const std::optional<orvlua::Table> list = ReturnedTable(state, listPath, prefer, "a list of strings");
+        if (list) items = StringsOf(*list);
+        return true;
+    });
+    return items;
 }
 
-// Copies the string field key of the table at idx into the table on top, raw both ways.
-void CopyStringField(lua_State* L, int idx, const char* key) {
-    lua_pushstring(L, key);
-    if (lua_rawget(L, idx) == LUA_TSTRING) {
-        lua_pushstring(L, key);
-        lua_insert(L, -2);
-        lua_rawset(L, -3);
-        return;
-    }
-    lua_pop(L, 1);
-}
-
-// Pushes a plain copy of the steps of the table on top: entries 1..n that are tables,
-// with their "text" and "icon" strings. Reads are raw, so the file's metatables never run.
-void PushPlainSteps(lua_State* L) {
-    const int source = lua_gettop(L);
-    const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, source));
-    lua_createtable(L, 0, 0);
-    for (lua_Integer i = 1; i <= count; ++i) {
-        if (lua_rawgeti(L, source, i) != LUA_TTABLE) {
-            lua_pop(L, 1);
-            continue;
-        }
-        const int entry = lua_gettop(L);
-        lua_createtable(L, 0, 2);
-        CopyStringField(L, entry, "text");
-        CopyStringField(L, entry, "icon");
-        lua_rawseti(L, source + 1, i);
-        lua_pop(L, 1);
-    }
+// A copy of the steps in holder: entries 1, 2, ... up to the first nil that are tables, each
+// with the "text" and "icon" strings it has.
+orvlua::Ref CopySteps(const orvlua::Table& steps, lua_State* holder) {
+    const orvlua::Table copy = orvlua::Table::New(holder);
+    steps.ForEachIndex([&](lua_Integer i, const orvlua::Slot& value) {
+        const std::optional<orvlua::Table> step = value.Get<orvlua::Table>();
+        if (!step) return;
+        const orvlua::Table entry = orvlua::Table::New(holder);
+        for (const char* field : {"text", "icon"})
+            if (std::optional<std::string> text = step->Get<std::string>(field)) entry.Set(field, *text);
+        copy.Set(i, entry);
+    });
+    return copy.GetRef();
 }
 
 bool LoadTutorial(const std::string& path, orvlua::Ref& table, std::unique_ptr<orvlua::State>& holder) {
     table.Reset();
     holder.reset();
-    auto state = std::make_unique<orvlua::State>(orvlua::Libs::Base, path);
-    lua_State* L = state->Raw();
-    {
-        orvlua::StackGuard guard(L);
-        if (!PushReturnedTable(*state, path, DiskPath(path), Prefer::Archives, "a list of tutorial steps"))
-            return false;
-        PushPlainSteps(L);
-        table = orvlua::Ref::FromTop(L);
+    // The copy lives in a plain state that runs nothing: reading it again and again counts
+    // against no file's limits.
+    auto plain = std::make_unique<orvlua::State>();
+    const bool loaded = Guarded(path, [&] {
+        orvlua::State data(orvlua::Libs::Base, path);
+        const std::optional<orvlua::Table> steps =
+            ReturnedTable(data, path, Prefer::Archives, "a list of tutorial steps");
+        if (!steps) return false;
+        table = CopySteps(*steps, plain->Raw());
+        return true;
+    });
+    if (!loaded) {
+        table.Reset();
+        return false;
     }
-    holder = std::move(state);
+    holder = std::move(plain);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "orvCore/build_info.h"
 #include "orvCore/config.h"
 #include "orvCore/core.h"
+#include "orvCore/file_io.h"
 #include "orvCore/time_system.h"
 #include "orvCore/virtual_file_system.h"
 #include "scratch_folder.h"
@@ -111,6 +112,17 @@ TEST_F(CoreStartupTest, BrokenArchiveIsSkippedAndTheRestStillMount) {
     core.InitCore();
     EXPECT_EQ(g_VFS.MountCount(), 1u);
     EXPECT_EQ(ReadVfs("../configs/x.cfg"), "k = v");
+}
+
+// The size limit of whole-file reads comes from the settings; a start-up without the key
+// puts the default back.
+TEST_F(CoreStartupTest, SettingsSetTheLimitOfWholeFileReads) {
+    scratch.Write("configs/settings.cfg", "data_file_max_mib = 2\n");
+    Core().InitCore();
+    EXPECT_EQ(orv::DataFileLimit(), std::uint64_t{2} << 20);
+    scratch.Write("configs/settings.cfg", "language = en\n");
+    Core().InitCore();
+    EXPECT_EQ(orv::DataFileLimit(), orv::kDataFileLimit);
 }
 
 TEST_F(CoreStartupTest, ShutdownAndUpdateTimeChangeNothing) {

@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "orvCore/core.h"
+#include "orvCore/logger.h"
 #include "scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -183,6 +187,74 @@ TEST_F(FileIoTest, ReadsTellAMissingFileFromAnUnreadableOne) {
         std::string out = "unchanged";
         EXPECT_EQ(orv::ReadRegularFileIfPresent(c.path, out), c.outcome) << c.path;
         EXPECT_EQ(out, c.outcome == orv::FileRead::Done ? "text" : "unchanged") << c.path;
+    }
+}
+
+// A sparse file claims gigabytes on an empty disk: it is refused before a byte is read.
+TEST_F(FileIoTest, ReadsRefuseAFileOverTheLimitBeforeReading) {
+    const std::uint64_t limit = orv::DataFileLimit();
+    orv::SetDataFileLimit(std::uint64_t{1} << 20);
+    const std::string sparse = folder.Write("sparse.lua", "");
+    ASSERT_EQ(::truncate(sparse.c_str(), off_t{8} << 30), 0);
+    const std::string full = folder.Write("full.lua", std::string(std::size_t{1} << 20, 'x'));
+    LOG.ClearLogs();
+    std::string out = "unchanged";
+    EXPECT_FALSE(orv::ReadRegularFile(sparse, out));
+    EXPECT_EQ(out, "unchanged");
+    ASSERT_EQ(LOG.GetLogs().size(), 1u);
+    EXPECT_NE(LOG.GetLogs().front().message.find(sparse + " is larger than the data file limit of 1 MiB"),
+              std::string::npos)
+        << LOG.GetLogs().front().message;
+    EXPECT_TRUE(orv::ReadRegularFile(full, out));  // the limit itself is allowed
+    EXPECT_EQ(out.size(), std::size_t{1} << 20);
+    orv::SetDataFileLimit(limit);
+}
+
+// Saves that end badly, each in a child that started the core: one past the file-size limit
+// fails (the core ignores SIGXFSZ, which would end the program) and keeps the old file; the
+// temporaries a killed save left are removed by the next save of that file, while those of
+// a live process, of other files and of other naming stay.
+TEST_F(FileIoTest, SavesPastTheSizeLimitOrAfterAKilledSave) {
+    const pid_t gone = ::fork();  // a process id that is no longer running
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const auto temporary = [](const std::string& name, pid_t pid) {
+        return "." + name + "." + std::to_string(pid) + ".0.123.tmp";
+    };
+    const std::string stale = temporary("target", gone), live = temporary("target", ::getpid());
+    const std::string other = temporary("other", gone), odd = ".target.x.tmp";
+    struct Case {
+        const char* what;
+        std::vector<std::string> planted;
+        rlim_t sizeLimit;  // RLIM_INFINITY: none
+        bool saved;
+        std::vector<std::string> left;  // besides target
+    } cases[] = {
+        {"past the file-size limit", {}, 4096, false, {}},
+        {"after a killed save", {stale, live, other, odd}, RLIM_INFINITY, true, {live, other, odd}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        orv::test::ScratchFolder tree;
+        const std::string target = tree.Write("target", "old");
+        for (const std::string& name : c.planted) tree.Write(name, "partial");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            Core().InitCore();
+            const rlimit limit{c.sizeLimit, RLIM_INFINITY};
+            const bool saved = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                               orv::WriteFileAtomically(target, std::string(std::size_t{64} << 10, 'n'));
+            ::_exit(saved ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.saved ? 0 : 1);
+        EXPECT_EQ(ReadText(target).size(), c.saved ? std::size_t{64} << 10 : 3u);
+        std::vector<std::string> left = c.left;
+        left.push_back("target");
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(Names(tree.path()), left);
     }
 }
 

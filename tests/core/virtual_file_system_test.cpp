@@ -110,7 +110,8 @@ TEST(NormalizePath, AgreesWithStandardLexicalNormalisation) {
     }
 }
 
-// Each way a header or table can end early has its own message; nothing gets mounted.
+// Each way a header or table can end early has its own message naming the archive; nothing
+// gets mounted.
 TEST_F(VirtualFileSystemTest, BrokenArchivesReportWhereTheyEnd) {
     const auto cut = [](Bytes bytes, std::size_t size) {
         bytes.resize(size);
@@ -132,17 +133,17 @@ TEST_F(VirtualFileSystemTest, BrokenArchivesReportWhereTheyEnd) {
         {"empty", {}, "ERROR: Invalid archive signature: %\n"},
         {"four_bytes", cut(good, 4), "ERROR: Invalid archive signature: %\n"},
         {"wrong_signature", ToBytes("ORVDXaaaaaaaaaaaaaaaaaaaa"), "ERROR: Invalid archive signature: %\n"},
-        {"signature_only", cut(good, 5), "ERROR: Failed to read archive header.\n"},
-        {"header_cut", cut(good, 20), "ERROR: Failed to read archive header.\n"},
-        {"no_table", cut(table, 21), "ERROR: Failed to read path length.\n"},
-        {"path_length_cut", cut(table, 22), "ERROR: Failed to read path length.\n"},
-        {"path_cut", cut(table, 21 + 2 + 5), "ERROR: Failed to read path.\n"},
-        {"offset_cut", cut(table, 21 + 2 + 6 + 7), "ERROR: Failed to read file entry.\n"},
-        {"size_cut", cut(table, 21 + 2 + 6 + 8 + 7), "ERROR: Failed to read file entry.\n"},
+        {"signature_only", cut(good, 5), "ERROR: Failed to read archive header: %\n"},
+        {"header_cut", cut(good, 20), "ERROR: Failed to read archive header: %\n"},
+        {"no_table", cut(table, 21), "ERROR: Failed to read path length: %\n"},
+        {"path_length_cut", cut(table, 22), "ERROR: Failed to read path length: %\n"},
+        {"path_cut", cut(table, 21 + 2 + 5), "ERROR: Failed to read path: %\n"},
+        {"offset_cut", cut(table, 21 + 2 + 6 + 7), "ERROR: Failed to read file entry: %\n"},
+        {"size_cut", cut(table, 21 + 2 + 6 + 8 + 7), "ERROR: Failed to read file entry: %\n"},
         {"count_too_large", orv::tools::BuildRawArchive({{"p", 21, 0}}, {}, 2),
-         "ERROR: Failed to read path length.\n"},
-        {"table_beyond_end", withTableOffset(table, 0x7F), "ERROR: Failed to read path length.\n"},
-        {"table_beyond_any_file", withTableOffset(table, 0xFF), "ERROR: Failed to read path length.\n"},
+         "ERROR: Failed to read path length: %\n"},
+        {"table_beyond_end", withTableOffset(table, 0x7F), "ERROR: Failed to read path length: %\n"},
+        {"table_beyond_any_file", withTableOffset(table, 0xFF), "ERROR: Failed to read path length: %\n"},
     };
     ASSERT_TRUE(vfs.Mount(WriteBytes("good.orvdata", good)));
     for (const Case& c : cases) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "orvEditor/graph_files.h"
-#include "quiet_streams.h"
+#include "quick_data.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ bool SameAsFilled(NodeGraphExecutor& executor) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool muted = (orv::fuzz::MuteStandardStreams(), true);
-    (void)muted;
+    static const bool ready = orv::fuzz::QuietAndQuick();
+    (void)ready;
     static NodeGraphExecutor executor;
     Fill(executor);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,7 @@
 // Fuzzes the Lua layer's data reads: the input bytes are a data chunk run in a data state;
 // every value it returns goes through each table read, traversal and integer rounding,
-// one nested level deep. Raising metamethods arrive as orvlua::Error.
+// one nested level deep. Reads are raw, so no metamethod runs; a file past its entry or
+// text limit arrives as orvlua::Error.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,6 +58,8 @@ void ReadAll(const orvlua::Table& t, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool capped = (orvlua::SetDataEntryLimit(100'000), true);  // keeps each input quick
+    (void)capped;
     orvlua::State state(orvlua::Libs::Base, "fuzz.lua", orvlua::DataLimits{2'000'000, std::size_t(32) << 20});
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const orvlua::RunResult result = orvlua::RunChunk(state, bytes, "@fuzz.lua");
@@ -64,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             ReadAll(orvlua::Table(value), 0);
         } catch (const orvlua::Error&) {
-            // a metamethod raised (or the budget ran out): a clean failure
+            // past the file's limits: a clean failure
         }
     }
     return 0;

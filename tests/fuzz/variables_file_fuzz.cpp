@@ -9,11 +9,11 @@
 
 #include "editor/nodegraph/variables_file.h"
 #include "orvCore/graph_variable_registry.h"
-#include "quiet_streams.h"
+#include "quick_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool muted = (orv::fuzz::MuteStandardStreams(), true);
-    (void)muted;
+    static const bool ready = orv::fuzz::QuietAndQuick();
+    (void)ready;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     GraphVariableRegistry registry;
     std::string error;

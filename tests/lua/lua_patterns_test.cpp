@@ -104,6 +104,14 @@ TEST(LuaPatterns, ResultsAreLuasOwn) {
     }
 }
 
+// Well inside the default time limit of an entry; ThreadSanitizer slows the matcher about
+// twentyfold.
+#if defined(__SANITIZE_THREAD__)
+constexpr double kFastSeconds = 10.0;
+#else
+constexpr double kFastSeconds = 1.0;
+#endif
+
 TEST(LuaPatterns, APatternThatBacktracksWithoutEndFailsFast) {
     const char* const cases[] = {
         "return string.find(('a'):rep(3000), ('a-'):rep(12) .. 'b')",
@@ -119,6 +127,6 @@ TEST(LuaPatterns, APatternThatBacktracksWithoutEndFailsFast) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_NE(r.ErrorText().find("pattern too complex"), std::string::npos)
             << chunk << " -> " << r.ErrorText();
-        EXPECT_LT(seconds, 1.0) << chunk;
+        EXPECT_LT(seconds, kFastSeconds) << chunk;
     }
 }

@@ -125,9 +125,9 @@ TEST(LuaTable, ArrayTraversalAndNestedNumberArrays) {
     EXPECT_EQ(lua_gettop(s.Raw()), 0);
 }
 
-TEST(LuaTable, IndexableUserdataAndInvalidTables) {
+TEST(LuaTable, UserdataAndInvalidTablesReadAsEmpty) {
     State s(Libs::Base);
-    // A proxy whose fields come from __index reads like a table.
+    // A proxy whose fields come from __index is not a table: nothing of it is read.
     lua_State* L = s.Raw();
     lua_newuserdatauv(L, 1, 0);
     RunResult mt =
@@ -135,8 +135,8 @@ TEST(LuaTable, IndexableUserdataAndInvalidTables) {
     mt.results.at(0).Push(L);
     lua_setmetatable(L, -2);
     Table proxy(Ref::FromTop(L));
-    EXPECT_EQ(proxy.Get<std::string>("name"), "proxy");
-    EXPECT_EQ(proxy.Get<std::string>("other"), std::nullopt);
+    EXPECT_EQ(proxy.Get<std::string>("name"), std::nullopt);
+    EXPECT_EQ(proxy.Length(), 0);
 
     Table invalid;
     EXPECT_EQ(invalid.Get<int>("x"), std::nullopt);
@@ -229,44 +229,39 @@ TEST(LuaTable, IntegerReadsRefuseRoundOrTruncateFractions) {
     });
 }
 
-TEST(LuaTable, RaisingMetamethodsLeaveTheCallersStackIntact) {
+TEST(LuaTable, MetamethodsNeverRun) {
     State s(Libs::Base);
     lua_State* L = s.Raw();
-    Table t = Returned(s,
-                       "return setmetatable({}, { __index = function() error('no read', 0) end,\n"
-                       "  __newindex = function() error('no write', 0) end,\n"
-                       "  __len = function() error('no length', 0) end })");
+    // A C function as __index runs no Lua instruction, so no budget would stop a walk
+    // that trusted it; a raising one would end the read.
+    for (const char* chunk :
+         {"return setmetatable({ 7 }, { __index = type, __len = function() return 2^40 end })",
+          "return setmetatable({ 7 }, { __index = function() error('no read', 0) end,\n"
+          "  __newindex = function() error('no write', 0) end,\n"
+          "  __len = function() error('no length', 0) end })"}) {
+        SCOPED_TRACE(chunk);
+        Table t = Returned(s, chunk);
+        EXPECT_EQ(t.Get<int>(1), 7);
+        EXPECT_EQ(t.TypeOf(2), Type::Nil);
+        EXPECT_EQ(t.GetText("x"), std::nullopt);
+        EXPECT_EQ(t.Length(), 1);
+        std::vector<lua_Integer> seen;
+        t.ForEachIndex([&](lua_Integer i, const Slot&) { seen.push_back(i); });
+        EXPECT_EQ(seen, std::vector<lua_Integer>{1});
+        float out[2] = {-1, -1};
+        EXPECT_FALSE(t.ReadNumbers("x", out, 2));
+        t.Set("x", 1);
+        EXPECT_EQ(t.Get<int>("x"), 1);
+        EXPECT_EQ(lua_gettop(L), 0);
+    }
+}
+
+TEST(LuaTable, GlobalsReadThroughTheirMetatableLeaveTheCallersStackIntact) {
+    State s(Libs::Base);
+    lua_State* L = s.Raw();
     // More values than the stack Lua keeps after a panic: a guard restoring its old top
     // would write past the end.
     for (int i = 1; i <= 40; ++i) lua_pushinteger(L, i);
-    struct Case {
-        const char* what;
-        std::function<void()> call;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"Get", [&] { t.Get<int>("x"); }, "no read"},
-        {"GetText", [&] { t.GetText(1); }, "no read"},
-        {"ReadNumbers", [&] {
-             float out[3];
-             t.ReadNumbers("x", out, 3);
-         },
-         "no read"},
-        {"ForEachIndex", [&] { t.ForEachIndex([](lua_Integer, const Slot&) {}); }, "no length"},
-        {"Set", [&] { t.Set("x", 1); }, "no write"},
-        {"Length", [&] { t.Length(); }, "no length"},
-    };
-    for (const Case& c : cases) {
-        try {
-            c.call();
-            ADD_FAILURE() << c.what << " did not throw";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.LuaMessage(), c.message) << c.what;
-        }
-        ASSERT_EQ(lua_gettop(L), 40) << c.what;
-        for (int i = 1; i <= 40; ++i) ASSERT_EQ(lua_tointeger(L, i), i) << c.what;
-    }
-    // Globals read and write through _G's metatable the same way.
     ASSERT_TRUE(RunChunk(s, "setmetatable(_G, { __index = function(_, k) "
                             "if k == 'trap' then error('no global', 0) end end, "
                             "__newindex = function() error('no new global', 0) end })")
@@ -276,8 +271,79 @@ TEST(LuaTable, RaisingMetamethodsLeaveTheCallersStackIntact) {
     EXPECT_THROW(SetGlobal(s, "fresh", 1), Error);
     EXPECT_THROW(ClearGlobal(s, "fresh"), Error);
     EXPECT_FALSE(CallGlobal(s, "missing").Ok());
+    EXPECT_EQ(Table::Globals(L).TypeOf("trap"), Type::Nil);  // the raw read runs nothing
     ASSERT_EQ(lua_gettop(L), 40);
     for (int i = 1; i <= 40; ++i) ASSERT_EQ(lua_tointeger(L, i), i);
+}
+
+// A walk visits what the table holds, never up to a border far past it; in a data state
+// each entry it visits and each text copied out count over the state's life, and past the
+// entry limit or the memory cap the read throws naming the data.
+TEST(LuaTable, DataStatesCountWalkedEntriesAndCopiedText) {
+    const std::size_t entryLimit = DataEntryLimit();
+    SetDataEntryLimit(100);
+    // Twenty entries at powers of two, all in the hash part: the border Lua reports is 2^19.
+    std::string fakeBorder = "return {";
+    for (int i = 0; i < 20; ++i) fakeBorder += "[" + std::to_string(1 << i) + "] = 'x', ";
+    fakeBorder += "}";
+    // A 64 KiB string referenced 40 times: 2.5 MiB copied out of a file of a few bytes.
+    const char* kSharedString =
+        "local s = 'x' for i = 1, 16 do s = s .. s end local t = {} for i = 1, 40 do t[i] = s end return t";
+    const char* kManyEntries = "local t = {} for i = 1, 150 do t[i] = i end return t";
+    struct Case {
+        const char* what;
+        const char* chunk;
+        std::function<void(const Table&)> read;
+        const char* error;  // null: reads through
+    } cases[] = {
+        {"fake border", fakeBorder.c_str(), [](const Table& t) {
+             EXPECT_EQ(t.Length(), lua_Integer(1) << 19);
+             int seen = 0;
+             t.ForEachIndex([&](lua_Integer, const Slot&) { ++seen; });
+             EXPECT_EQ(seen, 2);  // 1 and 2; 3 is nil
+         }, nullptr},
+        {"shared string", kSharedString,
+         [](const Table& t) { t.ForEachIndex([](lua_Integer, const Slot& v) { v.Text(); }); },
+         "data holds more text than the data memory limit"},
+        {"shared string by key", kSharedString,
+         [](const Table& t) {
+             for (int i = 1; i <= 40; ++i) t.Get<std::string>(i);
+         },
+         "data holds more text than the data memory limit"},
+        {"many entries by index", kManyEntries,
+         [](const Table& t) { t.ForEachIndex([](lua_Integer, const Slot&) {}); },
+         "data holds more entries than the data entry limit"},
+        {"many entries over two walks", kManyEntries,
+         [](const Table& t) {
+             for (int walk = 0; walk < 2; ++walk) {
+                 int seen = 0;
+                 try {
+                     t.ForEachPair([&](const Slot&, const Slot&) {
+                         if (++seen == 60) throw walk;  // the callback's own stop
+                     });
+                 } catch (int) {
+                 }
+             }
+         },
+         "data holds more entries than the data entry limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        State s(Libs::Base, "data", DataLimits{0, std::size_t(2) << 20});
+        const Table t = Returned(s, c.chunk);
+        try {
+            c.read(t);
+            EXPECT_EQ(c.error, nullptr);
+        } catch (const Error& e) {
+            EXPECT_EQ(e.LuaMessage(), c.error ? c.error : "");
+        }
+        EXPECT_EQ(lua_gettop(s.Raw()), 0);
+    }
+    // A state without a memory cap counts nothing.
+    State plain(Libs::Base);
+    const Table t = Returned(plain, kManyEntries);
+    for (int walk = 0; walk < 2; ++walk) t.ForEachIndex([](lua_Integer, const Slot& v) { v.Text(); });
+    SetDataEntryLimit(entryLimit);
 }
 
 TEST(LuaTable, GuardsNeverRaiseTheTopAfterAPanic) {

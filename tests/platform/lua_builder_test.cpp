@@ -57,6 +57,10 @@ TEST_F(LuaBuilderTest, RefusedListsGiveNothingAndAReason) {
         {"return { os.getenv('HOME') }", "Failed to run"},
         {"\x1bLua", "Failed to run"},
         {"while true do end", "exceeded its instruction budget"},
+        {"local s = 'x' for i = 1, 20 do s = s .. s end local t = {} for i = 1, 2e5 do t[i] = s end return t",
+         "bad.lua holds more text than the data memory limit"},
+        {"local t = {} for i = 1, 1.5e6 do t[i] = '' end return t",
+         "bad.lua holds more entries than the data entry limit"},
     };
     for (const Case& c : cases) {
         const std::string path = folder.Write("bad.lua", c.body);
@@ -67,6 +71,15 @@ TEST_F(LuaBuilderTest, RefusedListsGiveNothingAndAReason) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(orvlb::LoadTextureListFromLua(folder / "none.lua").empty());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("List file not found"), std::string::npos);
+}
+
+// Lua reports a border of 2^49 for this table, which holds entries 1 and 2 before a nil:
+// each list ends there instead of reading up to the border.
+TEST_F(LuaBuilderTest, ListsEndAtTheFirstNilWhateverBorderLuaReports) {
+    const std::string path =
+        folder.Write("list.lua", "local t = {} for i = 49, 0, -1 do t[2^i] = 'x' .. i end return t");
+    EXPECT_EQ(orvlb::LoadTextureListFromLua(path), (std::vector<std::string>{"x0", "x1"}));
+    EXPECT_EQ(orvlb::LoadMaterialsFromLua(path), (std::vector<std::string>{"x0", "x1"}));
 }
 
 // The "text"/"icon" field of step i of a tutorial table, read raw; nullopt when absent.

@@ -4,6 +4,7 @@
 #include "orvCore/config.h"
 #include "orvCore/logger.h"
 #include "orvLua/state.h"
+#include "orvLua/table.h"
 #include "orvResources/resource_factories.h"
 #include "orvResources/resources_globals.h"
 #include "resource_fixtures.h"
@@ -28,17 +29,19 @@ TEST(ResourceLimitSettings, SettingsReplaceTheDefaultsAndBadValuesKeepThem) {
         std::uint64_t decoded;
         std::uint64_t budget;
         std::size_t memory;
+        std::size_t entries;
         bool warned;
     };
     const Case cases[] = {
-        {"", images.maxSide, images.maxDecodedBytes, data.instructionBudget, data.memoryLimit, false},
+        {"", images.maxSide, images.maxDecodedBytes, data.instructionBudget, data.memoryLimit,
+         orvlua::kDataEntryLimit, false},
         {"image_max_side = 64\nimage_max_decoded_mib = 2\ndata_instruction_budget = 5000\ndata_memory_limit "
-         "= 8\n",
-         64, 2u << 20, 5000, 8u << 20, false},
+         "= 8\ndata_max_entries = 500\n",
+         64, 2u << 20, 5000, 8u << 20, 500, false},
         {"image_max_side = 0\ndata_instruction_budget = -5\n", images.maxSide, images.maxDecodedBytes,
-         data.instructionBudget, data.memoryLimit, true},
-        {"data_memory_limit = 1,5\nimage_max_decoded_mib = 1e3\n", images.maxSide, images.maxDecodedBytes,
-         data.instructionBudget, data.memoryLimit, true},
+         data.instructionBudget, data.memoryLimit, orvlua::kDataEntryLimit, true},
+        {"data_memory_limit = 1,5\nimage_max_decoded_mib = 1e3\ndata_max_entries = 0\n", images.maxSide,
+         images.maxDecodedBytes, data.instructionBudget, data.memoryLimit, orvlua::kDataEntryLimit, true},
     };
     for (const Case& c : cases) {
         LOG.ClearLogs();
@@ -49,6 +52,7 @@ TEST(ResourceLimitSettings, SettingsReplaceTheDefaultsAndBadValuesKeepThem) {
         EXPECT_EQ(gTextureService.GetImageLimits().maxDecodedBytes, c.decoded) << c.lines;
         EXPECT_EQ(orvlua::DefaultDataLimits().instructionBudget, c.budget) << c.lines;
         EXPECT_EQ(orvlua::DefaultDataLimits().memoryLimit, c.memory) << c.lines;
+        EXPECT_EQ(orvlua::DataEntryLimit(), c.entries) << c.lines;
         EXPECT_EQ(Warned(), c.warned) << c.lines;
     }
     ConfigSystem::Get().loadConfig("settings", dir / "absent.cfg");

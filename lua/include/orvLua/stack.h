@@ -172,8 +172,6 @@ void ProtectedGet(lua_State* L, int idx);
 // t[key] = value from the key and value on top (both popped), through __newindex; protected
 // like ProtectedGet.
 void ProtectedSet(lua_State* L, int idx);
-// #t of the value at idx honouring __len, protected like ProtectedGet.
-lua_Integer ProtectedLength(lua_State* L, int idx);
 
 }  // namespace detail
 

@@ -1,8 +1,10 @@
 // Reading and writing Lua tables held by registry reference: typed reads with defaults,
-// array and pair traversal, nested number arrays. Every call leaves the stack as found;
-// metamethods run in a protected call, so one that raises leaves the caller's stack intact.
+// array and pair traversal, nested number arrays. Every access is raw: no metamethod runs,
+// so a file's table can neither raise nor run away while C++ walks it. Every call leaves
+// the stack as found.
 #pragma once
 
+#include <cstddef>
 #include <lua.hpp>
 #include <optional>
 #include <string>
@@ -15,15 +17,44 @@
 
 namespace orvlua {
 
+// The most entries the walks of one capped state visit over its life, whatever the
+// tables hold: kDataEntryLimit unless the program's settings change it at start-up. Safe
+// from any thread.
+inline constexpr std::size_t kDataEntryLimit = 1'000'000;
+std::size_t DataEntryLimit();
+void SetDataEntryLimit(std::size_t limit);
+
+namespace detail {
+// Both count only in a state under a memory cap (a data state): one entry a walk visits,
+// and the bytes of the string at idx that a read is about to copy out. Past the entry limit
+// or the state's memory cap they throw orvlua::Error ("<name> holds more entries than the
+// data entry limit", "<name> holds more text than the data memory limit"). The counts run
+// over the state's life: what lives on holds copies instead of reading again and again.
+void CountEntry(lua_State* L);
+void CountText(lua_State* L, int idx);
+
+// Read<T> of the value at idx, a string counted first.
+template <class T>
+std::optional<T> CountedRead(lua_State* L, int idx) {
+    if constexpr (std::is_same_v<T, std::string>) CountText(L, idx);
+    return Read<T>(L, idx);
+}
+// TextAt of the value at idx, a string counted first.
+inline std::optional<std::string> CountedText(lua_State* L, int idx) {
+    CountText(L, idx);
+    return TextAt(L, idx);
+}
+}  // namespace detail
+
 // A view of one stack slot, valid only inside the traversal callback that received it.
 class Slot {
 public:
     Slot(lua_State* L, int idx) : L_(L), idx_(idx) {}
     Type GetType() const { return TypeAt(L_, idx_); }
-    // Strict typed read (see Read<T>).
+    // Strict typed read (see Read<T>); a string read counts as copied text.
     template <class T>
     std::optional<T> Get() const {
-        return Read<T>(L_, idx_);
+        return detail::CountedRead<T>(L_, idx_);
     }
     // Integer read with the chosen treatment of fractions (see ReadInteger).
     template <class T>
@@ -31,7 +62,7 @@ public:
         return ReadInteger<T>(L_, idx_, rounding);
     }
     // String as it is, number in Lua's form; never converts the slot (keys stay intact).
-    std::optional<std::string> Text() const { return TextAt(L_, idx_); }
+    std::optional<std::string> Text() const { return detail::CountedText(L_, idx_); }
     // Number, or numeric string.
     std::optional<double> Numeric() const { return NumericAt(L_, idx_); }
     lua_State* L() const { return L_; }
@@ -55,45 +86,30 @@ void PushKey(lua_State* L, const K& key) {
         lua_pushlstring(L, name.data(), name.size());
     }
 }
-// Pushes t[key] for the table at idx, which has no metatable: the direct read cannot raise.
+// Pushes t[key] of the table at idx, raw.
 template <class K>
-void GetPlainField(lua_State* L, int idx, const K& key) {
+void RawField(lua_State* L, int idx, const K& key) {
     if constexpr (std::is_integral_v<K>) {
         lua_rawgeti(L, idx, static_cast<lua_Integer>(key));
-    } else if constexpr (std::is_convertible_v<const K&, const char*>) {
-        lua_getfield(L, idx, key);
     } else {
         idx = lua_absindex(L, idx);
         PushKey(L, key);
         lua_rawget(L, idx);
     }
 }
-// Pushes t[key] for the indexable value at idx through its metamethods, protected.
-template <class K>
-void GetProtectedField(lua_State* L, int idx, const K& key) {
-    idx = lua_absindex(L, idx);
-    PushKey(L, key);
-    ProtectedGet(L, idx);
-}
-// Pushes t[key] for the indexable value at idx (string or integer key), protected.
-template <class K>
-void GetField(lua_State* L, int idx, const K& key) {
-    if (IsPlainTable(L, idx))
-        GetPlainField(L, idx, key);
-    else
-        GetProtectedField(L, idx, key);
-}
 }  // namespace detail
 
-// A Lua table (or an indexable userdata) held by reference. Reads go through __index like
-// Lua code does; a metamethod that raises throws orvlua::Error. An invalid Table (never
-// set, or of a closed state) reads as empty.
+// A Lua table held by reference, read and written raw. Anything else (and an invalid
+// Table: never set, or of a closed state) reads as empty. In a data state, walks and text
+// reads count against the state's limits (see detail::CountEntry) and throw past them.
 class Table {
 public:
     Table() = default;
     explicit Table(Ref ref) : ref_(std::move(ref)) {}
     // A new empty table in L's state.
     static Table New(lua_State* L);
+    // The globals table of L's state, read raw like any other.
+    static Table Globals(lua_State* L);
 
     bool Valid() const { return ref_.Valid(); }
     const Ref& GetRef() const { return ref_; }
@@ -107,7 +123,7 @@ public:
     // t[key] when its Lua type matches T (strict, see Read<T>); nullopt when absent or not.
     template <class T, class K>
     std::optional<T> Get(const K& key) const {
-        return WithField(key, std::optional<T>{}, [](lua_State* L) { return Read<T>(L, -1); });
+        return WithField(key, std::optional<T>{}, [](lua_State* L) { return detail::CountedRead<T>(L, -1); });
     }
     // t[key] as an integer with the chosen treatment of fractions (see ReadInteger).
     template <class T, class K>
@@ -124,7 +140,8 @@ public:
     // t[key] as text: a string as it is, a number in Lua's form (5 -> "5", 5.0 -> "5.0").
     template <class K>
     std::optional<std::string> GetText(const K& key) const {
-        return WithField(key, std::optional<std::string>{}, [](lua_State* L) { return TextAt(L, -1); });
+        return WithField(key, std::optional<std::string>{},
+                         [](lua_State* L) { return detail::CountedText(L, -1); });
     }
     // t[key] as a number when it is a number or a numeric string.
     template <class K>
@@ -138,38 +155,37 @@ public:
         return WithField(key, false, [out, count](lua_State* L) {
             if (lua_type(L, -1) != LUA_TTABLE) return false;
             for (int i = 0; i < count; ++i) {
-                detail::GetField(L, -1, i + 1);
-                if (lua_type(L, -1) == LUA_TNUMBER) out[i] = static_cast<N>(lua_tonumber(L, -1));
+                if (lua_rawgeti(L, -1, i + 1) == LUA_TNUMBER) out[i] = static_cast<N>(lua_tonumber(L, -1));
                 lua_pop(L, 1);
             }
             return true;
         });
     }
-    // t[key] = value (through __newindex like Lua code).
+    // t[key] = value.
     template <class K, class V>
     void Set(const K& key, V&& value) const {
         if (!Valid()) return;
         lua_State* L = ref_.L();
         StackGuard guard(L);
-        ref_.Push(L);
+        if (ref_.Push(L) != Type::Table) return;
         orvlua::Push(L, key);
         orvlua::Push(L, std::forward<V>(value));
-        detail::ProtectedSet(L, -3);
+        lua_rawset(L, -3);
     }
 
-    // The length (#t; the border for an array); 0 when invalid.
+    // A border of the array part (#t without __len); 0 when invalid. Not a count: it may
+    // lie far past what the table holds, so never loop up to it.
     lua_Integer Length() const;
-    // fn(lua_Integer i, const Slot& value) for i = 1 .. Length().
+    // fn(lua_Integer i, const Slot& value) for i = 1, 2, ... up to the first nil.
     template <class F>
     void ForEachIndex(F&& fn) const {
-        const lua_Integer n = Length();
-        if (n == 0) return;
+        if (!Valid()) return;
         lua_State* L = ref_.L();
         StackGuard guard(L);
-        ref_.Push(L);
+        if (ref_.Push(L) != Type::Table) return;
         const int t = lua_gettop(L);
-        for (lua_Integer i = 1; i <= n; ++i) {
-            detail::GetField(L, t, i);
+        for (lua_Integer i = 1; lua_rawgeti(L, t, i) != LUA_TNIL; ++i) {
+            detail::CountEntry(L);
             fn(i, Slot(L, t + 1));
             lua_settop(L, t);
         }
@@ -181,11 +197,11 @@ public:
         if (!Valid()) return;
         lua_State* L = ref_.L();
         StackGuard guard(L);
-        ref_.Push(L);
-        if (lua_type(L, -1) != LUA_TTABLE) return;
+        if (ref_.Push(L) != Type::Table) return;
         const int t = lua_gettop(L);
         lua_pushnil(L);
         while (lua_next(L, t) != 0) {
+            detail::CountEntry(L);
             fn(Slot(L, t + 1), Slot(L, t + 2));
             lua_settop(L, t + 1);
         }
@@ -197,16 +213,8 @@ private:
         if (!Valid()) return absent;
         lua_State* L = ref_.L();
         StackGuard guard(L);
-        const Type type = ref_.Push(L);
-        if (type == Type::Table && !lua_getmetatable(L, -1)) {
-            detail::GetPlainField(L, -1, key);  // no metatable: a direct read
-        } else {
-            if (type == Type::Table)
-                lua_pop(L, 1);  // the metatable
-            else if (type != Type::Userdata)
-                return absent;
-            detail::GetProtectedField(L, -1, key);
-        }
+        if (ref_.Push(L) != Type::Table) return absent;
+        detail::RawField(L, -1, key);
         return read(L);
     }
 

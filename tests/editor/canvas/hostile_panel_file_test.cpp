@@ -86,7 +86,9 @@ TEST_F(HostilePanelFileTest, EveryFileReadsOrIsRefusedAndDrawsWithoutACrash) {
             " elements = { " + c.elements + " } } }";
         ASSERT_TRUE(LoadCanvasPanelsFromText(file, "@hostile.lua"));
         EXPECT_TRUE(Logged("[PanelFile] hostile.lua: panel \"Panel\": style.rounding"));
-        if (c.logged) EXPECT_TRUE(Logged("[PanelFile] hostile.lua: " + std::string(c.logged))) << c.logged;
+        if (c.logged) {
+            EXPECT_TRUE(Logged("[PanelFile] hostile.lua: " + std::string(c.logged))) << c.logged;
+        }
         DrawSixFrames();
     }
 }

@@ -585,6 +585,14 @@ TEST_F(PanelFileTest, SaveWritesTheFileAndAddsStyleTexturesToTheListOnce) {
     SaveCanvasPanels(kPanelFilePath);
     EXPECT_EQ(FileText(kUITextureListPath),
               "return {\n    \"ui/icon.png\",\n    \"ui/logo.png\",\n    \"ui/new.png\",\n}\n");
+
+    // Lua reports a border of 2^49 for this list: the save reads up to its first nil instead.
+    root.Write("configs/ui_textures.lua",
+               "local t = {} for i = 49, 0, -1 do t[2^i] = 'ui/' .. i end return t");
+    SaveCanvasPanels(kPanelFilePath);
+    const std::string list = FileText(kUITextureListPath);
+    EXPECT_TRUE(list.starts_with("return {\n    \"ui/0\",\n    \"ui/1\",\n    \"ui/")) << list;
+    EXPECT_EQ(list.find("\"ui/2\""), std::string::npos) << list;
 }
 
 TEST_F(PanelFileTest, FailedWritesAreReportedAndKeepNoPartialFile) {
@@ -893,13 +901,13 @@ TEST_F(PanelFileTest, RefusedFilesLeaveTheCanvasAsItWas) {
         {"bad DragFloat3 value",
          "panels = { { elements = { { type = 'DragFloat3', value = '1, two, 3' } } } }",
          "Lua load error: ../scripts/bad.lua: not three numbers \"x, y, z\": \"1, two, 3\"\n"},
-        {"failing metamethod", "panels = setmetatable({}, { __index = function() error('boom', 0) end })",
-         "Lua load error: boom\n"},
         {"only the base library", "panels = {} os.remove('x')",
          "Lua load error: ../scripts/bad.lua:1: attempt to index a nil value (global 'os')\n"},
         {"endless chunk", "panels = {} while true do end",
          "Lua load error: ../scripts/bad.lua exceeded its instruction budget\n"},
-        {"entries without end", "panels = setmetatable({}, { __index = function() return {} end })",
+        {"too many entries", "panels = {} for i = 1, 100001 do panels[i] = 0 end",
+         "Lua load error: ../scripts/bad.lua: more than 100000 list entries\n"},
+        {"too many panels", "panels = {} for i = 1, 257 do panels[i] = {} end",
          "Lua load error: ../scripts/bad.lua: more than 256 panels (setting canvas_max_panels)\n"},
         {"no file", nullptr, "Lua load error: cannot open ../scripts/bad.lua\n"},
     };
@@ -915,6 +923,17 @@ TEST_F(PanelFileTest, RefusedFilesLeaveTheCanvasAsItWas) {
         EXPECT_EQ(g_canvas.selectedPanel, 0);
         EXPECT_EQ(g_canvas.selectedElement, 0);
     }
+}
+
+// The file's tables are read raw: a metamethod that would raise or hand out entries without
+// end never runs, and the panels are what the table itself holds.
+TEST_F(PanelFileTest, MetamethodsOfTheFileNeverRun) {
+    AddPanel("replaced");
+    root.Write("scripts/meta.lua",
+               "panels = setmetatable({}, { __index = function() error('boom', 0) end,\n"
+               "  __len = function() return 2^40 end })");
+    EXPECT_EQ(Capture([] { LoadCanvasPanels("../scripts/meta.lua"); }).err, "");
+    EXPECT_TRUE(panels.empty());
 }
 
 // What the UI Editor sets survives Save then Load, compared field by field: the keys the

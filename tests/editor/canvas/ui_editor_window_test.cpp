@@ -394,8 +394,8 @@ TEST_F(UIEditorWindowTest, CollapsedWindowDrawsNothing) {
 
 TEST_F(UIEditorWindowTest, DeletingTheSelectedElementKeepsThePanelSelected) {
     UIPanel& panel = AddPanel("Main");
-    UICheckbox& doomed = AddElement<UICheckbox>(panel, "a");
-    UICheckbox& kept = AddElement<UICheckbox>(panel, "b");
+    AddElement<UICheckbox>(panel, "a");
+    AddElement<UICheckbox>(panel, "b");
     Select(0, 0);
     Frame();
     EXPECT_FALSE(Drawn("Name")) << "element settings instead of the panel's";

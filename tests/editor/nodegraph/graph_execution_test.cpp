@@ -391,18 +391,129 @@ TEST(GraphExecution, AFunctionThatAddsNodesDoesNotLoseTheRun) {
     target = nullptr;
 }
 
-TEST(GraphExecution, BehaviorChainsRunLongAndBehaviorCyclesAreCut) {
-    constexpr std::int32_t kChain = 1200;
-    Graph g;
-    g.Add(1, Entry, "start");
-    for (std::int32_t id = 2; id <= kChain + 1; ++id) {
-        g.Add(id, Behavior, "step", {{"kind", "execution"}, {"output_expr_last", "x"}, {"value", "1"}},
-              {"x"});
-        g.Link(id - 1, id == 2 ? "exec" : "then0", id);
+// An ADD node fed from the nodes before it (0 for none: its "value" 1 serves both pins).
+std::int32_t AddCall(Graph& g, std::int32_t after, std::int32_t a = 0, std::int32_t b = 0) {
+    const std::int32_t id = g.executor.CreateNodeFromAutoFunction("ADD", ImVec2());
+    g.executor.GetNodeById(id)->set_property("value", "1");
+    g.Link(after, after == 1 ? "exec" : "then0", id);
+    if (a) g.Link(a, "out_ADD", id, "A");
+    if (b) g.Link(b, "out_ADD", id, "B");
+    return id;
+}
+
+// A node's own constant for one pin, named by "input_prop_".
+void SetConstant(Graph& g, std::int32_t id, const char* pin, const char* value) {
+    Node& node = *g.executor.GetNodeById(id);
+    node.set_property(std::string("input_prop_") + pin, std::string("const_") + pin);
+    node.set_property(std::string("const_") + pin, value);
+}
+
+int g_secondCalls = 0;
+int ExecTestSecond() {
+    return ++g_secondCalls;
+}
+
+TEST(GraphExecution, EachFunctionNodeKeepsItsOwnResult) {
+    static bool registered = [] {
+        FunctionDescriptor bare;  // registered first, without an invoker: calls pass it over
+        bare.name = "EXEC_TEST_SECOND";
+        bare.returnType = "int";
+        orv::registry::AppendDescriptor(bare);
+        static AutoFunctionAny second("EXEC_TEST_SECOND", &ExecTestSecond, {});
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    const struct {
+        const char* what;
+        std::int32_t (*build)(Graph&);  // the node whose result counts
+        const char* result;
+    } cases[] = {
+        {"X = ADD(1, 1), Y = ADD(10, 10), Z = ADD(X, Y)",
+         [](Graph& g) {
+             const std::int32_t x = AddCall(g, 1);
+             const std::int32_t y = AddCall(g, x);
+             SetConstant(g, y, "A", "10");
+             SetConstant(g, y, "B", "10");
+             return AddCall(g, y, x, y);
+         },
+         "22.000000"},
+        {"a chain of 2,500 nodes, each adding 1",
+         [](Graph& g) {
+             std::int32_t last = AddCall(g, 1);
+             for (int i = 1; i < 2500; ++i) last = AddCall(g, last, last);
+             return last;
+         },
+         "2501.000000"},
+        {"the first registration with an invoker",
+         [](Graph& g) {
+             const std::int32_t id = g.executor.CreateNodeFromAutoFunction("EXEC_TEST_SECOND", ImVec2());
+             g.Link(1, "exec", id);
+             return id;
+         },
+         "1.000000"},
+    };
+    for (const auto& c : cases) {
+        Graph g;
+        g.executor.CreateEntryNode(ImVec2());
+        g_secondCalls = 0;
+        const std::int32_t id = c.build(g);
+        const std::string key = g.At(id).get_property("output_var") + "_" + std::to_string(id);
+        for (int run = 0; run < 2; ++run) {  // the second run goes over the cached plan
+            EXPECT_EQ(g.Run(1).err, "") << c.what;
+            EXPECT_EQ(g.Value(key), c.result) << c.what << ", run " << run;
+            g_secondCalls = 0;
+        }
     }
-    const Output chain = g.Run(1);
-    EXPECT_EQ(chain.err, "");
-    EXPECT_EQ(g.Value("last"), "1");
+}
+
+// Whatever changes between runs reaches the next run, though runs reuse what they compiled.
+TEST(GraphExecution, ChangesBetweenRunsReachTheNextRun) {
+    const struct {
+        const char* what;
+        void (*change)(Graph&);  // on Entry -> ADD (node 2, "value" 1), after one run
+        const char* key;
+        const char* result;
+    } cases[] = {
+        {"a new constant", [](Graph& g) { g.executor.GetNodeById(2)->set_property("value", "5"); },
+         "out_ADD_2", "10.000000"},
+        {"a runtime value named after a pin",
+         [](Graph& g) { g.executor.runtimeValues["B"] = RuntimeValue::FromInt(7); }, "out_ADD_2", "8.000000"},
+        {"an erased result", [](Graph& g) { g.executor.runtimeValues.erase("out_ADD_2"); }, "out_ADD_2",
+         "2.000000"},
+        {"a rename",
+         [](Graph& g) {
+             g.executor.GetNodeById(2)->name = "sum";
+             NoteGraphEdit();
+         },
+         "result_sum", "2.000000"},
+        {"a node added behind",
+         [](Graph& g) {
+             const std::int32_t next = AddCall(g, 2, 2);
+             g.executor.GetNodeById(next)->set_property("output_var", "last");
+         },
+         "last", "3.000000"},
+    };
+    for (const auto& c : cases) {
+        Graph g;
+        g.executor.CreateEntryNode(ImVec2());
+        AddCall(g, 1);
+        g.Run(1);
+        c.change(g);
+        g.Run(1);
+        EXPECT_EQ(g.Value(c.key), c.result) << c.what;
+    }
+}
+
+TEST(GraphExecution, LongExecChainsRunAndBehaviorCyclesAreCut) {
+    Graph chain;  // expression nodes, which no compiled call serves
+    chain.Add(1, Entry, "start");
+    for (std::int32_t id = 2; id <= 2501; ++id) {
+        chain.Add(id, Behavior, "step",
+                  {{"kind", "execution"}, {"output_expr_last", "x"}, {"value", std::to_string(id).c_str()}}, {"x"});
+        chain.Link(id - 1, id == 2 ? "exec" : "then0", id);
+    }
+    EXPECT_EQ(chain.Run(1).err, "");
+    EXPECT_EQ(chain.Value("last"), "2501");
 
     Graph cycle;
     cycle.Add(1, Entry, "start");
@@ -412,7 +523,7 @@ TEST(GraphExecution, BehaviorChainsRunLongAndBehaviorCyclesAreCut) {
     cycle.Link(2, "then0", 3);
     cycle.Link(3, "then0", 2);
     const Output o = cycle.Run(1);
-    EXPECT_EQ(o.err, "[ExecuteNode] Run stopped at an error: graph nesting deeper than the limit\n");
+    EXPECT_EQ(o.err, "[ExecuteNode] Run stopped at an error: node 2 ran more than 10000 times in one run\n");
     EXPECT_EQ(cycle.Run(1).err, o.err);  // the bound is per run, not used up
 }
 

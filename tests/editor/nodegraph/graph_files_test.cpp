@@ -3,6 +3,7 @@
 #include "orvEditor/graph_files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -158,6 +159,8 @@ TEST_F(GraphFiles, ReaderDefaults) {
         std::int32_t nextId;
     } cases[] = {
         {"empty graph", "graph = {}\ngraph.nodes = {}\ngraph.links = {}\n", "", 1},
+        {"metamethods never run", "graph = setmetatable({}, { __index = function() error('no') end })", "",
+         1},
         {"no position, no type, no id", "graph = { nodes = { { name = 'a' } } }",
          "0 a 0 0.000000,0.000000 {}\n", 1},
         {"position without y, fractional id truncated",
@@ -209,8 +212,10 @@ TEST_F(GraphFiles, BadFilesLeaveTheGraphAsItWas) {
         {"a loop that never ends", "while true do end", "Failed to load graph: "},
         {"memory without end", "local t = {} while true do t[#t + 1] = {} end", "Failed to load graph: "},
         {"binary chunk", "\x1bLua", "Failed to load graph: "},
-        {"a reader that raises", "graph = setmetatable({}, { __index = function() error('no') end })",
-         "Failed to load graph: "},
+        {"one string copied out again and again",
+         "local s = 'x' for i = 1, 20 do s = s .. s end graph = { nodes = {}, links = {} }\n"
+         "for i = 1, 2e5 do graph.nodes[i] = { name = s } end",
+         "Failed to load graph: case.graph.lua holds more text than the data memory limit\n"},
     };
     for (const auto& c : cases) {
         NodeGraphExecutor executor;
@@ -237,6 +242,16 @@ TEST_F(GraphFiles, UnwritableAndUnreadablePathsAreReported) {
     EXPECT_FALSE(ReadGraphData(folder_ / "none.graph.lua"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Failed to load graph: cannot open " + (folder_ / "none.graph.lua") + "\n");
+    // A sparse file claims gigabytes: refused before reading (the reader logs why).
+    const std::string sparse = folder_ / "sparse.graph.lua";
+    std::ofstream(sparse).close();
+    ASSERT_EQ(::truncate(sparse.c_str(), off_t{8} << 30), 0);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ReadGraphData(sparse));
+    const std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to load graph: cannot open " + sparse + "\n");
+    EXPECT_NE(warning.find(sparse + " is larger than the data file limit"), std::string::npos) << warning;
     EXPECT_EQ(g_GraphExecutor.Nodes().size(), 1u);
 }
 

@@ -225,15 +225,14 @@ TEST_F(GraphVariableFilesTest, LoaderWalksTheDiskThenTheArchivesAndSkipsFilesTha
     Archive({{"x_vars.lua", "variables = { { name = 'speed', type = 'float', value = 2 } }"},
              {"spin_vars.lua", "while true do end"},
              {"lib_vars.lua", "variables = { { name = 'libbed', type = 'int', value = string.len('ab') } }"},
-             {"z_vars.lua",
-              "variables = setmetatable({}, { __index = function(t, i)\n"
-              "  if i == 1 then return { name = 'lazy', type = 'int', value = 1 } end\n"
-              "  local x = nil; return x.y end })"}});
+             // Read raw: the metamethod never runs, so the file holds nothing (a C function
+             // there once hung the loader for good).
+             {"z_vars.lua", "variables = setmetatable({}, { __index = type })"}});
     GraphVariableRegistry loaded;
     const std::string err = Capture([&] { LoadLocalVarsFromFile("scripts", loaded); }).err;
     ASSERT_NE(Local<float>(loaded, "speed", VarType::Float), nullptr);
     EXPECT_EQ(*Local<float>(loaded, "speed", VarType::Float), 2.0f);  // the archive's came last
-    for (const char* name : {"early", "stray", "never", "lazy", "libbed"})
+    for (const char* name : {"early", "stray", "never", "libbed"})
         EXPECT_EQ(loaded.GetLocalVariable(name), nullptr);
     EXPECT_EQ(loaded.GetVariables().size(), 1u);
     std::istringstream lines(err);
@@ -241,8 +240,7 @@ TEST_F(GraphVariableFilesTest, LoaderWalksTheDiskThenTheArchivesAndSkipsFilesTha
     for (std::string line; std::getline(lines, line);) got.push_back(line.substr(0, line.find(": ") + 1));
     EXPECT_EQ(got, (std::vector<std::string>{"[LuaInit] Error loading ../scripts/a/broken_vars.lua:",
                                              "[LuaInit] Error loading VFS file scripts/spin_vars.lua:",
-                                             "[LuaInit] Error loading VFS file scripts/lib_vars.lua:",
-                                             "[LuaInit] Error loading VFS file scripts/z_vars.lua:"}))
+                                             "[LuaInit] Error loading VFS file scripts/lib_vars.lua:"}))
         << err;
     EXPECT_NE(err.find("instruction budget"), std::string::npos) << err;
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "node_editor_fixture.h"
+#include "orvCore/config.h"
 #include "orvCore/shared_records.h"
 #include "orvCore/variable_registry.h"
 #include "orvEditor/auto_function.h"
@@ -68,6 +69,20 @@ TEST_F(PaletteTest, NewNodesLandInsideTheVisibleCanvas) {
     ASSERT_EQ(g_GraphExecutor.Nodes().size(), 2u);
     EXPECT_TRUE(inView(g_GraphExecutor.Nodes()[1]));
     g_GraphVariables.UnregisterVariable("myVar");
+}
+
+// A graph at its node limit refuses the palette's next node with a message, and the frame
+// goes on with every window closed as it was opened.
+TEST_F(PaletteTest, ANodePastTheGraphLimitIsRefusedAndTheFrameGoesOn) {
+    orv::test::ScratchFolder folder;
+    ConfigSystem::Get().loadConfig("settings", folder.Write("settings.cfg", "graph_max_nodes = 1\n"));
+    g_GraphExecutor.CreateEntryNode(ImVec2(40, 40));
+    OpenPalette(CanvasPoint(300, 150));
+    ASSERT_TRUE(ClickItem("Timer"));
+    Frame();
+    EXPECT_EQ(g_GraphExecutor.Nodes().size(), 1u);
+    EXPECT_EQ(ui.Find("Timer"), nullptr) << "the palette closed";
+    ConfigSystem::Get().loadConfig("settings", folder / "absent.cfg");
 }
 
 TEST(PaletteFilter, SearchTextMatchesInsideAnyKeyword) {

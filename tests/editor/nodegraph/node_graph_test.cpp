@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
+#include "../../support/scratch_folder.h"
+#include "orvCore/config.h"
+#include "orvEditor/graph_files.h"
+
 namespace {
 
 Node NodeWith(std::int32_t id, const char* name) {
@@ -83,6 +90,68 @@ TEST(NodeGraph, NodesWithOneNameStayApartByIdAndCopiesAreDeep) {
     EXPECT_EQ(executor.GetNodeById(1)->get_property("value"), "1");
     EXPECT_EQ(executor.GetNodeById(3), nullptr);
     EXPECT_EQ(copy.GetNodeById(3)->name, "new");
+}
+
+// What a step threw as std::length_error, or reported on standard output or error.
+template <typename Step>
+std::string ErrorOf(Step step) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::string thrown;
+    try {
+        step();
+    } catch (const std::length_error& e) {
+        thrown = e.what();
+    }
+    thrown += testing::internal::GetCapturedStdout();
+    return thrown + testing::internal::GetCapturedStderr();
+}
+
+// With graph_max_nodes = 3 and graph_max_links = 2 each way of growing a graph stops at
+// the bound with an error naming it; a refused graph file changes nothing.
+TEST(NodeGraph, NodesAndLinksPerGraphAreBounded) {
+    orv::test::ScratchFolder folder;
+    ConfigSystem::Get().loadConfig(
+        "settings", folder.Write("settings.cfg", "graph_max_nodes = 3\ngraph_max_links = 2\n"));
+    const std::string loop = folder.Write("loop.lua",
+                                          "function BuildGraph(ctx)\n"
+                                          "  local a = ctx:CreateTickNode(ImVec2())\n"
+                                          "  while true do ctx:CreateLink(a, 'exec', a, 'exec') end\n"
+                                          "end\n");
+    const std::string fourNodes =
+        "graph = { nodes = { {id = 1}, {id = 2}, {id = 3}, {id = 4} }, links = {} }";
+    const struct {
+        const char* what;
+        std::function<void(NodeGraphExecutor&)> grow;
+        const char* error;
+        std::size_t nodes, links;  // afterwards, from two nodes and one link
+    } cases[] = {
+        {"nodes",
+         [](NodeGraphExecutor& e) {
+             for (;;) e.CreateEntryNode(ImVec2());
+         },
+         "node exceeds the limit of 3 nodes per graph", 3, 1},
+        {"links",
+         [](NodeGraphExecutor& e) {
+             for (;;) e.CreateLink(1, "exec", 2, "exec");
+         },
+         "link exceeds the limit of 2 links per graph", 2, 2},
+        {"a script that links forever", [&](NodeGraphExecutor& e) { LoadScript(e, loop); },
+         "link exceeds the limit of 2 links per graph", 3, 2},
+        {"a graph file of four nodes", [&](NodeGraphExecutor& e) { ReadGraphData(e, fourNodes, "four"); },
+         "node exceeds the limit of 3 nodes per graph", 2, 1},
+    };
+    for (const auto& c : cases) {
+        NodeGraphExecutor executor;
+        executor.CreateTickNode(ImVec2());
+        executor.CreateTickNode(ImVec2());
+        executor.CreateLink(1, "exec", 2, "exec");
+        const std::string error = ErrorOf([&] { c.grow(executor); });
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(executor.Nodes().size(), c.nodes) << c.what;
+        EXPECT_EQ(executor.Links().size(), c.links) << c.what;
+    }
+    ConfigSystem::Get().loadConfig("settings", folder / "absent.cfg");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
         Add("zqyes", 0, [](const auto&) { return VariantValue::FromBool(true); });
         Add("zqno", 0, [](const auto&) { return VariantValue::FromBool(false); });
         Add("zqboom", 0, [](const auto&) -> VariantValue { throw std::runtime_error("bad input"); });
-        registry.push_back(FunctionDescriptor{"zqnothing", 0, {}, "void", {}, {}, {}});
+        registry.push_back(FunctionDescriptor{"zqnothing", 0, {}, "void", {}, {}, {}, {}});
         Add("zqposFn", 0, [](const auto&) { return VariantValue(); });
         Add("zqposFn", 0, [](const auto&) { return VariantValue(); });
         Add("xzqposFn", 0, [](const auto&) { return VariantValue(); });
@@ -73,6 +73,7 @@ protected:
                                                            "void",
                                                            std::vector<std::string>(count, "a"),
                                                            std::vector<std::string>(count, "string"),
+                                                           {},
                                                            {}});
     }
 

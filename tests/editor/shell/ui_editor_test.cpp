@@ -204,6 +204,10 @@ TEST_F(UIEditorTest, VariablesFileSetsRegisteredVariablesOrSaysWhyNot) {
          "variables = { 5, 'text', { type = 'float', value = 3 }, { name = '', value = '1' },"
          " { name = 'baseGizmoX', value = '2.25' } }",
          "", false, 2.25f},
+        {"a bad value reported, the entries after it applied",
+         "variables = { { name = 'tutorial_step', value = 'abc' }, { name = 'baseGizmoX', value = 3.5 },"
+         " { name = 'isDrawPreview', value = true } }",
+         "[Lua] vars.lua: cannot set \"tutorial_step\" to \"abc\" (stoi)\n", true, 3.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,1 @@
+graph = setmetatable({}, {__index = type}) graph.nodes = setmetatable({}, {__index = type}) graph.links = {}

@@ -1,0 +1,1 @@
+graph = { nodes = {}, links = {} } local n = { properties = {} } for i = 1, 2e5 do n.properties[i] = i end for i = 1, 50 do graph.nodes[i] = n end

@@ -1,0 +1,1 @@
+local s='x' for i=1,20 do s=s..s end graph={nodes={},links={}} for i=1,2e5 do graph.nodes[i]={name=s} end

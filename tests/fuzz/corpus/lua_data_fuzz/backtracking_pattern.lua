@@ -1,0 +1,1 @@
+return { name = string.find(('a'):rep(3000), ('a-'):rep(12) .. 'b') }

@@ -1,0 +1,1 @@
+return setmetatable({}, {__index = type, __len = function() return 2^40 end})

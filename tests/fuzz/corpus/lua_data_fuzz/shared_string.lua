@@ -1,0 +1,1 @@
+local s = 'x' for i = 1, 20 do s = s .. s end local t = {} for i = 1, 2e5 do t[i] = s end return t, { name = s, nodes = t }

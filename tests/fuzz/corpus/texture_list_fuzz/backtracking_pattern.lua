@@ -1,0 +1,1 @@
+return { string.find(('a'):rep(3000), ('a-'):rep(12) .. 'b') }

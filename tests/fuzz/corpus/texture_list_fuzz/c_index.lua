@@ -1,0 +1,1 @@
+return setmetatable({ 'a' }, {__index = type, __len = function() return 2^49 end})

@@ -1,0 +1,1 @@
+local t = {} for i = 49, 0, -1 do t[2^i] = 'x' end return t

@@ -1,0 +1,1 @@
+return { 'button.png', { text = 'Load', icon = 'load' }, string.rep('a', 9) }

@@ -1,0 +1,1 @@
+variables = setmetatable({}, {__index = type})

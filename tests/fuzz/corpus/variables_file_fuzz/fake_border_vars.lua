@@ -1,0 +1,1 @@
+variables = {} for i = 49, 0, -1 do variables[2^i] = { name = 'v' .. i, type = 'int', value = i } end

@@ -1,0 +1,1 @@
+local s = 'x' for i = 1, 20 do s = s .. s end variables = {} for i = 1, 300 do variables[i] = { name = s, type = 'string', value = s } end
