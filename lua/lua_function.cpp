@@ -56,16 +56,7 @@ void* SelfObject(lua_State* L, int idx, int mtIdx) {
     throw BadArgument(idx, std::move(expected), TypeNameAt(L, idx));
 }
 
-Type PushGlobal(lua_State* L, const char* name) {
-    const bool table = lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS) == LUA_TTABLE;
-    lua_pushstring(L, name);
-    if (table) {
-        // Lua consults __index only for an absent key, so a present global reads raw.
-        const int type = lua_rawget(L, -2);
-        if (type != LUA_TNIL || !lua_getmetatable(L, -2)) return Type(type);
-        lua_pop(L, 2);  // the metatable and the nil
-        lua_pushstring(L, name);
-    }
+Type PushAbsentGlobal(lua_State* L) {
     ProtectedGet(L, -2);
     return TypeAt(L, -1);
 }
