@@ -1,8 +1,12 @@
 // Material service against plain Lua: 1,000 small material files loaded through the
-// service versus the same chunks run by hand, each in a fresh base-only state.
+// service versus the same chunks run by hand, each in a fresh base-only state, with every
+// key of the format read on both sides.
 #include <filesystem>
 #include <fstream>
 #include <lua.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "orvResources/resource_factories.h"
 #include "resource_bench_ratio.h"
@@ -40,11 +44,54 @@ const Fixture& Files() {
     return fixture;
 }
 
-float Number(lua_State* L, const char* key, float fallback) {
-    lua_getfield(L, -1, key);
-    const float value = lua_type(L, -1) == LUA_TNUMBER ? static_cast<float>(lua_tonumber(L, -1)) : fallback;
+// The keys a material file may set, each read as the service reads it: one lua_getfield,
+// kept when its Lua type is the member's (so the two sides do the same work).
+const std::pair<const char*, std::string M_Material::*> kTexts[] = {
+    {"name", &M_Material::name},
+    {"albedoTexturePath", &M_Material::albedoTexturePath},
+    {"normalTexturePath", &M_Material::normalTexturePath},
+    {"metallicTexturePath", &M_Material::metallicTexturePath},
+    {"roughnessTexturePath", &M_Material::roughnessTexturePath},
+    {"aoTexturePath", &M_Material::aoTexturePath},
+    {"emissionTexturePath", &M_Material::emissionTexturePath},
+};
+const std::pair<const char*, float M_Material::*> kNumbers[] = {
+    {"emissionAmplitude", &M_Material::emissionAmplitude},
+    {"emissionStrength", &M_Material::emissionStrength},
+    {"emissionFrequency", &M_Material::emissionFrequency},
+    {"specularIntensity", &M_Material::specularIntensity},
+    {"metallicSaturation", &M_Material::metallicSaturation},
+    {"roughnessSaturation", &M_Material::roughnessSaturation},
+    {"aoSaturation", &M_Material::aoSaturation},
+    {"normalSaturation", &M_Material::normalSaturation},
+    {"transparency", &M_Material::transparency},
+};
+const std::pair<const char*, glm::vec3 M_Material::*> kColours[] = {
+    {"emissionColor", &M_Material::emissionColor},
+    {"Color", &M_Material::Color},
+};
+
+void ReadPlain(lua_State* L, M_Material& material) {
+    for (const auto& [key, member] : kTexts) {
+        if (lua_getfield(L, -1, key) == LUA_TSTRING) material.*member = lua_tostring(L, -1);
+        lua_pop(L, 1);
+    }
+    for (const auto& [key, member] : kNumbers) {
+        if (lua_getfield(L, -1, key) == LUA_TNUMBER) material.*member = static_cast<float>(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+    }
+    if (lua_getfield(L, -1, "useEmission") == LUA_TBOOLEAN) material.useEmission = lua_toboolean(L, -1);
     lua_pop(L, 1);
-    return value;
+    for (const auto& [key, member] : kColours) {
+        if (lua_getfield(L, -1, key) == LUA_TTABLE) {
+            for (int i = 0; i < 3; ++i) {
+                if (lua_geti(L, -1, i + 1) == LUA_TNUMBER)
+                    (material.*member)[i] = static_cast<float>(lua_tonumber(L, -1));
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+    }
 }
 
 void PlainLuaStates(benchmark::State& state) {
@@ -56,20 +103,8 @@ void PlainLuaStates(benchmark::State& state) {
             lua_pop(L, 1);
             M_Material material;
             if (luaL_loadfilex(L, path.c_str(), "t") == LUA_OK && lua_pcall(L, 0, 1, 0) == LUA_OK &&
-                lua_istable(L, -1)) {
-                lua_getfield(L, -1, "name");
-                if (lua_type(L, -1) == LUA_TSTRING) material.name = lua_tostring(L, -1);
-                lua_pop(L, 1);
-                material.transparency = Number(L, "transparency", 1.0f);
-                material.specularIntensity = Number(L, "specularIntensity", 0.2f);
-                lua_getfield(L, -1, "Color");
-                for (int i = 0; i < 3 && lua_istable(L, -1); ++i) {
-                    lua_geti(L, -1, i + 1);
-                    material.Color[i] = static_cast<float>(lua_tonumber(L, -1));
-                    lua_pop(L, 1);
-                }
-                lua_pop(L, 1);
-            }
+                lua_istable(L, -1))
+                ReadPlain(L, material);
             lua_close(L);
             materials.push_back(std::move(material));
         }
@@ -77,11 +112,14 @@ void PlainLuaStates(benchmark::State& state) {
     }
 }
 
+// Only the loading is timed: the baseline too starts from the list of paths.
 void ServiceLoadAll(benchmark::State& state) {
     for (auto _ : state) {
+        state.PauseTiming();
         IMaterialService* service = CreateMaterialService(GetGlobalTextureService());
         service->InitFromFiles(Files().list, "");
         service->SetPriorityList(Files().stems);  // every file on this thread
+        state.ResumeTiming();
         service->LoadAll();
         benchmark::DoNotOptimize(service->GetByIndex(kFiles - 1));
         DestroyMaterialService(service);

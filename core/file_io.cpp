@@ -120,9 +120,23 @@ bool ReplaceRegular(const fs::path& target, std::string_view bytes, const struct
     return false;
 }
 
-// Appends what fd holds to text; false on a read error or once past limit bytes (a file
-// growing while it is read).
-bool ReadAtMost(int fd, std::uint64_t limit, std::string& text) {
+// OpenRegularFile, also giving the file's size at open (0 when it tells none).
+int OpenRegular(const std::string& path, std::uint64_t& size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    return fd;
+}
+
+// Appends what fd holds to text, up to size when the file told one (which saves the read
+// that returns 0); false on a read error or once past limit bytes (a file growing while
+// it is read).
+bool ReadAtMost(int fd, std::uint64_t size, std::uint64_t limit, std::string& text) {
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -131,6 +145,7 @@ bool ReadAtMost(int fd, std::uint64_t limit, std::string& text) {
         if (got == 0) return true;
         text.append(buffer, static_cast<std::size_t>(got));
         if (text.size() > limit) return false;
+        if (size != 0 && text.size() >= size) return true;
     }
 }
 
@@ -154,14 +169,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 int OpenRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    std::uint64_t size = 0;
+    return OpenRegular(path, size);
 }
 
 std::uint64_t DataFileLimit() {
@@ -173,23 +182,30 @@ void SetDataFileLimit(std::uint64_t bytes) {
 }
 
 bool ReadRegularFile(const std::string& path, std::string& out) {
-    const int fd = OpenRegularFile(path);
-    if (fd < 0) return false;
+    return ReadRegularFileIfPresent(path, out) == FileRead::Done;
+}
+
+FileRead ReadRegularFileIfPresent(const std::string& path, std::string& out) {
+    std::uint64_t size = 0;
+    const int fd = OpenRegular(path, size);
+    if (fd < 0) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? FileRead::Failed : FileRead::Missing;
+    }
     const std::uint64_t limit = DataFileLimit();
-    struct stat info {};
     // Checked before a byte is read: a sparse file can claim gigabytes on an empty disk.
-    const bool fits = ::fstat(fd, &info) == 0 && static_cast<std::uint64_t>(info.st_size) <= limit;
+    const bool fits = size <= limit;
     std::string text;
-    const bool read = fits && ReadAtMost(fd, limit, text);
+    const bool read = fits && ReadAtMost(fd, size, limit, text);
     ::close(fd);
     if (!fits || text.size() > limit) {
         LOG.Warning(path + " is larger than the data file limit of " + std::to_string(limit >> 20) + " MiB",
                     0, "orvFileIO", __LINE__);
-        return false;
+        return FileRead::Failed;
     }
-    if (!read) return false;
+    if (!read) return FileRead::Failed;
     out = std::move(text);
-    return true;
+    return FileRead::Done;
 }
 
 }  // namespace orv

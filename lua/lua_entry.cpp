@@ -17,14 +17,13 @@ std::atomic<double> gTimeLimit{ScriptLimits{}.timeLimit};
 std::atomic<std::size_t> gScriptMemory{ScriptLimits{}.memoryLimit};
 
 void Arm(lua_State* L, detail::StateCore& core, const char* name) {
-    const ScriptLimits limits = DefaultScriptLimits();
     detail::EntryBudget& entry = core.entry;
     entry.name = name;
-    entry.timeLimit = limits.timeLimit;
+    entry.timeLimit = gTimeLimit.load();
     entry.started = false;
     entry.memoryRefused = false;
-    entry.overLimit.clear();
-    if (core.script) core.limits.memoryLimit = limits.memoryLimit;
+    if (!entry.overLimit.empty()) entry.overLimit.clear();
+    if (core.script) core.limits.memoryLimit = gScriptMemory.load();
     // Also restores the step after an earlier entry went over and checked every instruction.
     const int hookCount = entry.timeLimit > 0 || core.limits.instructionBudget != 0 ? detail::kHookStep : 0;
     if (entry.hookCount == hookCount) return;

@@ -56,12 +56,7 @@ void* SelfObject(lua_State* L, int idx, int mtIdx) {
     throw BadArgument(idx, std::move(expected), TypeNameAt(L, idx));
 }
 
-Type PushGlobal(lua_State* L, const char* name) {
-    const bool table = lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS) == LUA_TTABLE;
-    // The usual case: no metamethod can run.
-    if (table && !lua_getmetatable(L, -1)) return Type(lua_getfield(L, -1, name));
-    if (table) lua_pop(L, 1);  // the metatable
-    lua_pushstring(L, name);
+Type PushAbsentGlobal(lua_State* L) {
     ProtectedGet(L, -2);
     return TypeAt(L, -1);
 }

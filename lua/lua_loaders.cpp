@@ -161,7 +161,8 @@ int SearchProjectPath(lua_State* L) {
 }
 
 // setmetatable without finalizers: one runs with every hook off, so one that loops would
-// hang the state beyond any limit. Upvalue 1 is the library's setmetatable, 2 the message.
+// hang the state beyond any limit. Upvalue 1 is the library's setmetatable, 2 the message
+// (a static C string as light userdata: a fresh state then copies no text it may never show).
 int SetMetatableWithoutFinalizer(lua_State* L) {
     // Checked here so that argument errors name setmetatable rather than the call inside.
     luaL_checktype(L, 1, LUA_TTABLE);
@@ -171,7 +172,7 @@ int SetMetatableWithoutFinalizer(lua_State* L) {
         const bool finalizer = lua_rawget(L, 2) != LUA_TNIL;
         lua_pop(L, 1);
         if (finalizer) {
-            lua_pushvalue(L, lua_upvalueindex(2));
+            lua_pushstring(L, static_cast<const char*>(lua_touserdata(L, lua_upvalueindex(2))));
             return lua_error(L);
         }
     }
@@ -197,8 +198,9 @@ void InstallTextLoaders(lua_State* L, int idx, bool data) {
         lua_setfield(L, idx, name);
     }
     lua_getfield(L, idx, "setmetatable");
-    lua_pushstring(L, data ? "__gc metamethods are not available in data files"
-                           : "__gc metamethods are not available in scripts");
+    static const char kDataMessage[] = "__gc metamethods are not available in data files";
+    static const char kScriptMessage[] = "__gc metamethods are not available in scripts";
+    lua_pushlightuserdata(L, const_cast<char*>(data ? kDataMessage : kScriptMessage));
     lua_pushcclosure(L, SetMetatableWithoutFinalizer, 2);
     lua_setfield(L, idx, "setmetatable");
 }

@@ -126,9 +126,13 @@ std::optional<M_Material> ToMaterial(orvlua::State& state, const orvlua::RunResu
 // Read whole in one go rather than through Lua's buffered file loader, whose stream costs
 // more than a small material's chunk; skips what that loader skips (a UTF-8 byte-order mark
 // and a first line starting with '#', keeping its line end so line numbers hold).
-std::optional<M_Material> ReadMaterialFromDisk(const std::string& path, const orvlua::DataLimits& limits) {
+// The open doubles as the existence check: a missing file costs the one stat it always cost.
+std::optional<M_Material> ReadMaterialFromDiskOrArchive(const std::string& path,
+                                                        const orvlua::DataLimits& limits) {
     std::string bytes;
-    if (!orv::ReadRegularFile(path, bytes)) {
+    const orv::FileRead read = orv::ReadRegularFileIfPresent(path, bytes);
+    if (read == orv::FileRead::Missing) return ReadMaterialFromArchive(path, limits);
+    if (read == orv::FileRead::Failed) {
         Report("[Lua] Failed to load " + path + ": cannot open " + path);
         return std::nullopt;
     }

@@ -13,8 +13,11 @@
 
 namespace orv::res {
 
-// Reads a material file on the disk; "name" falls back to the file stem. Empty on failure.
-std::optional<M_Material> ReadMaterialFromDisk(const std::string& path, const orvlua::DataLimits& limits);
+// Reads the material file at path on the disk, where "name" falls back to the file stem;
+// when nothing is at path on the disk, from the archives (see ReadMaterialFromArchive).
+// Empty on failure.
+std::optional<M_Material> ReadMaterialFromDiskOrArchive(const std::string& path,
+                                                        const orvlua::DataLimits& limits);
 // Reads a material file from the archives; "name" falls back to the path as given.
 std::optional<M_Material> ReadMaterialFromArchive(const std::string& path, const orvlua::DataLimits& limits);
 // Reads the bytes of the material file at path; "name" falls back to the path as given.

@@ -112,11 +112,7 @@ bool MaterialServiceImpl::GetIsReadyForMaterial(const std::string& name) const {
 }
 
 std::optional<M_Material> MaterialServiceImpl::ReadMaterialFile(const std::string& path) const {
-    return orv::res::ReadMaterialFromDisk(path, orvlua::DefaultDataLimits());
-}
-
-std::optional<M_Material> MaterialServiceImpl::ReadMaterialFromVfs(const std::string& path) const {
-    return orv::res::ReadMaterialFromArchive(path, orvlua::DefaultDataLimits());
+    return orv::res::ReadMaterialFromDiskOrArchive(path, orvlua::DefaultDataLimits());
 }
 
 void MaterialServiceImpl::LoadPathsFromFile(const std::string& listPath) {
@@ -141,8 +137,7 @@ std::string MaterialServiceImpl::ResolveTextureKey(const std::string& texturePat
 }
 
 void MaterialServiceImpl::LoadSingle(const std::string& path) {
-    std::optional<M_Material> material =
-        ExistsOnDisk(path) ? ReadMaterialFile(path) : ReadMaterialFromVfs(path);
+    std::optional<M_Material> material = ReadMaterialFile(path);
     if (!material) {
         loaded.fetch_add(1);  // reported by the reader; counts so progress completes
         return;

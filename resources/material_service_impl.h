@@ -40,8 +40,8 @@ private:
     void LoadSingle(const std::string& path);
     // LoadSingle for the worker: any exception is logged and the file still counts.
     void LoadQueued(const std::string& path);
+    // The file on the disk, or in the archives when the disk has nothing at path.
     std::optional<M_Material> ReadMaterialFile(const std::string& path) const;
-    std::optional<M_Material> ReadMaterialFromVfs(const std::string& path) const;
     std::string ResolveTextureKey(const std::string& texturePath) const;
     // Appends the ".mat" paths of a plain-text list to materialPaths; total is unchanged.
     void LoadPathsFromFile(const std::string& listPath);

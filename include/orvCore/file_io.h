@@ -36,4 +36,11 @@ void SetDataFileLimit(std::uint64_t bytes);
 // which is refused before reading and logged as a warning naming the file.
 bool ReadRegularFile(const std::string& path, std::string& out);
 
+// How ReadRegularFileIfPresent ended: Missing when nothing is at path (stat fails there, a
+// dangling link included), Failed when something is there but cannot be read.
+enum class FileRead { Done, Missing, Failed };
+// ReadRegularFile that also tells a missing file from an unreadable one, for callers that
+// look elsewhere when the disk has nothing; costs no stat when the file opens.
+FileRead ReadRegularFileIfPresent(const std::string& path, std::string& out);
+
 }  // namespace orv

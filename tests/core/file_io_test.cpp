@@ -162,6 +162,34 @@ TEST_F(FileIoTest, ReadsRefuseWhatIsNotARegularFile) {
     ::close(fd);
 }
 
+// A caller that looks elsewhere when the disk has nothing must not look elsewhere for a
+// file that is there but unreadable.
+TEST_F(FileIoTest, ReadsTellAMissingFileFromAnUnreadableOne) {
+    const std::string fifo = folder / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string dangling = folder / "dangling";
+    fs::create_symlink(folder / "nowhere", dangling);
+    const std::string file = folder.Write("plain", "text");
+    struct Case {
+        std::string path;
+        orv::FileRead outcome;
+    };
+    const Case cases[] = {
+        {file, orv::FileRead::Done},
+        {folder / "absent", orv::FileRead::Missing},
+        {folder / "absent/below", orv::FileRead::Missing},
+        {dangling, orv::FileRead::Missing},
+        {fifo, orv::FileRead::Failed},
+        {folder / "", orv::FileRead::Failed},
+        {"/dev/zero", orv::FileRead::Failed},
+    };
+    for (const Case& c : cases) {
+        std::string out = "unchanged";
+        EXPECT_EQ(orv::ReadRegularFileIfPresent(c.path, out), c.outcome) << c.path;
+        EXPECT_EQ(out, c.outcome == orv::FileRead::Done ? "text" : "unchanged") << c.path;
+    }
+}
+
 // A sparse file claims gigabytes on an empty disk: it is refused before a byte is read.
 TEST_F(FileIoTest, ReadsRefuseAFileOverTheLimitBeforeReading) {
     const std::uint64_t limit = orv::DataFileLimit();

@@ -268,6 +268,7 @@ TEST(LuaTable, GlobalsReadThroughTheirMetatableLeaveTheCallersStackIntact) {
                     .Ok());
     EXPECT_THROW(GetGlobal<int>(s, "trap"), Error);
     EXPECT_THROW(GlobalType(s, "trap"), Error);
+    EXPECT_THROW(CallGlobalAs<int>(s, "trap", 1), Error);
     EXPECT_THROW(SetGlobal(s, "fresh", 1), Error);
     EXPECT_THROW(ClearGlobal(s, "fresh"), Error);
     EXPECT_FALSE(CallGlobal(s, "missing").Ok());

@@ -2,6 +2,8 @@
 // broken files, texture keys, priority loading, the worker and its shutdown.
 #include "orvResources/material_service.h"
 
+#include <filesystem>
+
 #include "orvResources/resource_factories.h"
 #include "resource_fixtures.h"
 
@@ -126,6 +128,8 @@ TEST_F(MaterialServiceTest, BrokenFilesAreReportedCountedAndNotStored) {
         paths.push_back(dir / c.file);
     }
     paths.push_back(dir / "missing.mat");  // neither on disk nor in an archive
+    std::filesystem::create_directory(dir / "folder.mat");  // on disk but no file: not looked up in the archives
+    paths.push_back(dir / "folder.mat");
     WriteText(dir / "good.mat", "return { name = 'good' }");
     paths.push_back(dir / "good.mat");
     InitWith(paths);
@@ -138,11 +142,13 @@ TEST_F(MaterialServiceTest, BrokenFilesAreReportedCountedAndNotStored) {
 
     for (const Case& c : cases) EXPECT_NE(err.find(c.message + (dir / c.file)), std::string::npos) << c.file;
     EXPECT_NE(err.find("[Lua] Failed to read (VFS) " + (dir / "missing.mat")), std::string::npos);
+    EXPECT_NE(err.find("[Lua] Failed to load " + (dir / "folder.mat")), std::string::npos);
+    EXPECT_EQ(err.find("(VFS) " + (dir / "folder.mat")), std::string::npos);
     EXPECT_NE(err.find("boom"), std::string::npos);
     EXPECT_NE(err.find((dir / "loops.mat") + ": " + (dir / "loops.mat") + " exceeded its instruction budget"),
               std::string::npos);
     EXPECT_NE(err.find((dir / "readloops.mat") + " exceeded its instruction budget"), std::string::npos);
-    EXPECT_EQ(s.materials->GetTotal(), 11);
+    EXPECT_EQ(s.materials->GetTotal(), 12);
     EXPECT_EQ(s.materials->GetByName(""), nullptr) << "a failure is not a material";
     EXPECT_EQ(s.materials->GetAllMaterials().size(), 1u);
     ASSERT_NE(s.materials->GetByIndex(0), nullptr);

@@ -187,9 +187,23 @@ void PushFunction(lua_State* L, F fn, const char* name) {
 }
 
 namespace detail {
+// PushGlobal for a name the globals table lacks, or a globals table that is not one: the
+// key is on top; replaces it by the value read through __index, protected.
+Type PushAbsentGlobal(lua_State* L);
 // Pushes the globals table and above it the global name, read protected (see
-// ProtectedGet); returns its type. The caller's StackGuard drops both.
-Type PushGlobal(lua_State* L, const char* name);
+// ProtectedGet); returns its type. The caller's StackGuard drops both. Inline: it is on
+// the path of every call from C++ by name.
+inline Type PushGlobal(lua_State* L, const char* name) {
+    const bool table = lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS) == LUA_TTABLE;
+    lua_pushstring(L, name);
+    if (!table) return PushAbsentGlobal(L);
+    // Lua consults __index only for an absent key, so a present global reads raw.
+    const int type = lua_rawget(L, -2);
+    if (type != LUA_TNIL || !lua_getmetatable(L, -2)) return Type(type);
+    lua_pop(L, 2);  // the metatable and the nil
+    lua_pushstring(L, name);
+    return PushAbsentGlobal(L);
+}
 // Sets the global name to the value on top and pops it, protected (see ProtectedSet).
 void SetGlobalFromTop(lua_State* L, const char* name);
 }  // namespace detail
@@ -251,11 +265,11 @@ CallResult<R> CallGlobalAs(State& state, const char* name, A&&... args) {
     (Push(L, std::forward<A>(args)), ...);
     CallResult<R> out;
     out.status = ProtectedCall(state, int(sizeof...(A)), 1, name);
-    if (out.status != LUA_OK) {
+    if (out.status != LUA_OK)
         TakeError(L, out.status, out);
-        return out;
-    }
-    out.value = Read<R>(L, -1);
+    else
+        out.value = Read<R>(L, -1);
+    guard.Restore();
     return out;
 }
 

@@ -33,7 +33,7 @@ class StackGuard {
 public:
     explicit StackGuard(lua_State* L) : L_(L), top_(lua_gettop(L)) {}
     ~StackGuard() {
-        if (lua_gettop(L_) > top_) lua_settop(L_, top_);
+        if (!restored_ && lua_gettop(L_) > top_) lua_settop(L_, top_);
     }
     StackGuard(const StackGuard&) = delete;
     StackGuard& operator=(const StackGuard&) = delete;
@@ -41,10 +41,17 @@ public:
     int Top() const { return top_; }
     // True when the stack is exactly as found.
     bool Balanced() const { return lua_gettop(L_) == top_; }
+    // Restores the top now, for a caller that knows nothing below it was popped (a path
+    // with no error outside a protected call); saves the destructor's look at the top.
+    void Restore() {
+        lua_settop(L_, top_);
+        restored_ = true;
+    }
 
 private:
     lua_State* L_;
     int top_;
+    bool restored_ = false;
 };
 
 namespace detail {

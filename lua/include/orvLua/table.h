@@ -86,15 +86,14 @@ void PushKey(lua_State* L, const K& key) {
         lua_pushlstring(L, name.data(), name.size());
     }
 }
-// Pushes t[key] of the table at idx, raw.
+// Pushes t[key] of the table on top, raw.
 template <class K>
-void RawField(lua_State* L, int idx, const K& key) {
+void RawFieldOfTop(lua_State* L, const K& key) {
     if constexpr (std::is_integral_v<K>) {
-        lua_rawgeti(L, idx, static_cast<lua_Integer>(key));
+        lua_rawgeti(L, -1, static_cast<lua_Integer>(key));
     } else {
-        idx = lua_absindex(L, idx);
         PushKey(L, key);
-        lua_rawget(L, idx);
+        lua_rawget(L, -2);
     }
 }
 }  // namespace detail
@@ -214,8 +213,10 @@ private:
         lua_State* L = ref_.L();
         StackGuard guard(L);
         if (ref_.Push(L) != Type::Table) return absent;
-        detail::RawField(L, -1, key);
-        return read(L);
+        detail::RawFieldOfTop(L, key);
+        R result = read(L);
+        guard.Restore();  // reached without an exception, so no panic has shrunk the stack
+        return result;
     }
 
     Ref ref_;
