@@ -25,6 +25,14 @@ constexpr const char* kNewGraphFolder = "../scripts/";
 constexpr const char* kSourceFile = "node_editor_files.cpp";
 constexpr float kToastSeconds = 3.0f;
 
+// Properties that only running a graph writes (timers' clocks, a call's result type): a run
+// is not a change the user could lose.
+bool IsRunState(std::string_view key) {
+    for (const std::string_view runState : {"active", "elapsed", "remaining_time", "output_type_result"})
+        if (key == runState) return true;
+    return false;
+}
+
 // Shows the outcome as a toast and logs it; returns ok.
 bool Tell(const std::string& text, bool ok) {
     if (g_ToastReporter) g_ToastReporter->Push(text, kToastSeconds);
@@ -163,7 +171,9 @@ std::string GraphSnapshot() {
     if (g_GraphExecutor.Nodes().empty() && g_GraphExecutor.Links().empty()) return {};
     NodeGraphExecutor copy;
     for (Node node : g_GraphExecutor.Nodes()) {
-        std::erase_if(node.properties, [](const auto& property) { return property.second.empty(); });
+        std::erase_if(node.properties, [](const auto& property) {
+            return property.second.empty() || IsRunState(property.first);
+        });
         copy.AddNode(std::move(node));
     }
     for (const NodeLink& link : g_GraphExecutor.Links()) copy.AddLink(link);

@@ -13,6 +13,7 @@
 #include "orvEditor/auto_function.h"
 #include "orvEditor/editor_variables.h"
 #include "orvEditor/function_registry.h"
+#include "orvEditor/graph_execution.h"
 #include "orvEditor/graph_variable_files.h"
 #include "scratch_folder.h"
 
@@ -240,6 +241,27 @@ TEST_F(NodeEditorTest, UnsavedChangesAskBeforeClosingOrOpening) {
     OpenGraphScript(mine);
     RequestOpenGraphScript(other);
     EXPECT_EQ(g_NodeEditorState.currentScriptPath, other);
+}
+
+// Running the opened graph writes run state (a call's result type, a timer's clock), which
+// is nothing to save: closing afterwards asks nothing.
+TEST_F(NodeEditorTest, RunningTheGraphLeavesNoUnsavedChanges) {
+    orv::test::ScratchFolder scratch;
+    const std::string script = scratch.Write("show.lua",
+                                             "function BuildGraph(ctx)\n"
+                                             "  local entry = ctx:CreateEntryNode(ImVec2(100, 100))\n"
+                                             "  local timer = ctx:CreateTimerNode(ImVec2(100, 250))\n"
+                                             "  local show = ctx:CreateNodeFromAutoFunction('SetPanelVisibleByName', "
+                                             "ImVec2(350, 100))\n"
+                                             "  ctx:CreateLink(entry, 'exec', show, 'exec')\n"
+                                             "  ctx:CreateLink(show, 'then0', timer, 'exec')\n"
+                                             "end\n");
+    OpenGraphScript(script);
+    GetRegisteredVar<bool>("isShowNodeEditor") = true;
+    Frame();
+    ASSERT_TRUE(ClickItem("Run Graph"));
+    Frame();
+    EXPECT_FALSE(HasUnsavedChanges());
 }
 
 // Delete removes the selected node and every link naming it, but not while a text
