@@ -121,7 +121,9 @@ bool NameMatches(std::string_view search, const std::string& name) {
 template <class Variables>
 void VariableRows(const Variables& variables, bool isLocal, std::string_view search, std::string& label) {
     g_UIContext->PushID(isLocal ? "local" : "global");
-    for (const auto& [name, variable] : variables) {
+    for (const auto& entry : variables) {
+        const std::string& name = entry.first;  // named, not bound: the lambdas below capture it
+        const auto& variable = entry.second;
         if (!NameMatches(search, name)) continue;
         g_UIContext->PushID(name.c_str());
         label.assign("Var: ").append(name);
