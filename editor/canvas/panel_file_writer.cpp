@@ -33,9 +33,10 @@ constexpr int kStyle = 20;
 constexpr const char* kTextureListKey = "configs/ui_textures.lua";
 
 // Six significant digits; a value that is not finite is written as 0, so "nan" and "inf"
-// never reach a file (they would read back as undefined globals).
+// never reach a file (they would read back as undefined globals). Negative zero is written
+// as 0: Lua reads "-0" as the integer 0, so the next save would differ.
 std::string Number(float value) {
-    return std::isfinite(value) ? orv::FormatGeneral(value) : "0";
+    return std::isfinite(value) && value != 0.0f ? orv::FormatGeneral(value) : "0";
 }
 
 std::string Bool(bool value) {

@@ -1,0 +1,1 @@
+panels = { { style = { alpha = 0/~1 } } }
